@@ -1,0 +1,69 @@
+#pragma once
+
+// The book file library.
+//
+// A book is a pair of 8-bit text files in one folder: the book file "X.txt"
+// with the reference text, and its companion "X.tx2" with the same sections,
+// line for line, the words of each line scrambled. Line 1 of the book file is
+// free text, line 2 the count line (the highest chapter number); then come
+// sections: a marker line "[n]", content lines, a terminator line of ten
+// hyphens. Section 1 is the title, section 2 the contents list (each entry
+// names its section in parentheses), the rest are chapters.
+//
+// LineReader (line_reader.h) turns a file into lines; text_rules.h holds the
+// integer conversion and the text helpers; this header holds the section
+// operations the window and the tools run on a LineReader. Every operation
+// only reads. Failures are BookError exceptions whose message is the text
+// the learner sees.
+
+#include "book_error.h"
+#include "line_reader.h"
+#include "text_rules.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace book {
+
+inline constexpr std::string_view kTerminatorLine = "----------";
+
+// Receives a section's content lines, in order.
+using LineSink = std::function<void(const std::string &line)>;
+
+// "[n]": the marker line of section n.
+std::string SectionMarker(std::int32_t section);
+
+// The book path without its last four characters, followed by ".tx2".
+std::string CompanionPath(const std::string &bookPath);
+
+// The book path without its last four characters, followed by ".txt": the
+// file the contents list is read from.
+std::string BookTextPath(const std::string &bookPath);
+
+// Reads lines until one equals the marker of the section; the marker is
+// consumed. Throws BookError "Section [n] not found" at the end of the file.
+void FindSectionMarker(LineReader &reader, std::int32_t section);
+
+// Hands each line up to the terminator line to the sink; the terminator is
+// consumed, not handed on. A missing terminator ends the section at the end
+// of the file. Returns whether the terminator was found.
+bool ReadSectionLines(LineReader &reader, const LineSink &sink);
+
+// Reads lines 1 and 2 (a missing line reads as empty) and converts line 2
+// with StrToInt: the highest chapter number.
+std::int32_t ReadCountLine(LineReader &reader);
+
+// The section number of a contents entry: the integer between the first "("
+// and the next ")". Throws BookError from StrToInt when there is none.
+std::int32_t ContentsEntrySection(std::string_view entry);
+
+// Opens the file, finds the section from its first line, reads it into the
+// sink, closes the file.
+void LoadSection(const std::string &path, std::int32_t section, const LineSink &sink);
+
+// Section 2 of the book's ".txt" file, read into the sink.
+void LoadContents(const std::string &bookPath, const LineSink &sink);
+
+} // namespace book

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace book {
+
+// Reads a text file line by line through large buffered reads.
+// A line ends at LF; every CR is dropped from the line's text (so CR LF and
+// LF read alike, and a lone CR neither ends a line nor shows). The last line
+// needs no line end. Lines are bytes, of any length.
+class LineReader
+{
+public:
+    // Opens the file; throws BookError with FileErrorMessage() when it can't.
+    explicit LineReader(const std::string &path);
+    ~LineReader();
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
+
+    // The next line's text, without CRs and LF. False at the end of the
+    // file (line is then empty). Throws BookError on a read failure.
+    bool ReadLine(std::string &line);
+
+    // The next line as stored, its LF and every CR included. False at the
+    // end of the file. For tools that must write lines back unchanged.
+    bool ReadRawLine(std::string &raw);
+
+    // 1-based number of the line read last; 0 before the first read.
+    long LineNumber() const noexcept { return m_lineNumber; }
+    const std::string &Path() const noexcept { return m_path; }
+
+private:
+    bool fillBuffer();
+
+    std::string m_path;
+    int m_fd = -1;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
+    long m_lineNumber = 0;
+};
+
+} // namespace book

@@ -1,0 +1,95 @@
+#include "text_rules.h"
+
+#include "book_error.h"
+
+#include <limits>
+
+namespace book {
+
+namespace {
+
+int DigitValue(char c, int base)
+{
+    int value = -1;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    return value < base ? value : -1;
+}
+
+constexpr std::size_t kMaxTextAfter = 255;
+
+} // namespace
+
+std::optional<std::int32_t> ParseInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (text.substr(i, 2) == "0x") {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size())
+        return std::nullopt;
+
+    // One past the largest magnitude, so that the lowest value still fits.
+    constexpr std::int64_t kLimit = std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1;
+    std::int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i], base);
+        if (digit < 0)
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > kLimit)
+            return std::nullopt;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+bool IsInteger(std::string_view text)
+{
+    return ParseInteger(text).has_value();
+}
+
+std::string NotAnIntegerMessage(std::string_view text)
+{
+    return "'" + std::string(text) + "' is not a valid integer value";
+}
+
+std::int32_t StrToInt(std::string_view text)
+{
+    if (const auto value = ParseInteger(text))
+        return *value;
+    throw BookError(NotAnIntegerMessage(text));
+}
+
+std::string TextAfter(std::string_view text, std::string_view delimiter)
+{
+    const auto at = text.find(delimiter);
+    if (at == std::string_view::npos)
+        return {};
+    return std::string(text.substr(at + delimiter.size(), kMaxTextAfter));
+}
+
+std::string TextBefore(std::string_view text, std::string_view delimiter)
+{
+    return std::string(text.substr(0, text.find(delimiter)));
+}
+
+} // namespace book
