@@ -1,0 +1,85 @@
+#include "book_list.h"
+
+#include "fixed_height_delegate.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QMouseEvent>
+
+BookList::BookList(QWidget *parent)
+    : QListWidget(parent)
+    , m_delegate(new FixedHeightDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling && !selectedItems().isEmpty())
+            Q_EMIT chosen();
+    });
+}
+
+void BookList::setDirectory(const QString &directory)
+{
+    m_directory = directory;
+    m_filling = true;
+    clear();
+    const QDir folder(directory, mask(), QDir::Name | QDir::IgnoreCase, QDir::Files);
+    const QFileIconProvider icons;
+    for (const QFileInfo &file : folder.entryInfoList())
+        addItem(new QListWidgetItem(icons.icon(file), file.fileName()));
+    setCurrentItem(nullptr);
+    m_filling = false;
+}
+
+int BookList::itemHeight() const
+{
+    return m_delegate->rowHeight();
+}
+
+void BookList::setItemHeight(int height)
+{
+    m_delegate->setRowHeight(height);
+    doItemsLayout();
+}
+
+QString BookList::selectedPath() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    if (selected.isEmpty())
+        return {};
+    return m_directory + QDir::separator() + selected.first()->text();
+}
+
+QItemSelectionModel::SelectionFlags BookList::selectionCommand(const QModelIndex &index, const QEvent *event) const
+{
+    // A click never takes the selection away (Ctrl-click on the selected
+    // entry, or a click on the empty area below the entries).
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const auto command = QListWidget::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::ClearAndSelect;
+    return command;
+}
+
+void BookList::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const bool wasSelected = pressed.isValid() && selectionModel()->isSelected(pressed);
+    QListWidget::mousePressEvent(event);
+    // Choosing the selected book again reloads it; the selection itself
+    // does not change, so the selection signal stays silent.
+    if (wasSelected && event->button() == Qt::LeftButton)
+        Q_EMIT chosen();
+}
+
+void BookList::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    // Qt makes the first entry current on focus; with no selection the first
+    // arrow key press must select the first entry, not the second.
+    if (selectedItems().isEmpty())
+        selectionModel()->clearCurrentIndex();
+}

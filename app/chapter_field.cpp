@@ -1,0 +1,94 @@
+#include "chapter_field.h"
+
+#include "ansi_text.h"
+#include "text_rules.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+
+#include <climits>
+
+ChapterField::ChapterField(QWidget *parent)
+    : QAbstractSpinBox(parent)
+{
+    // The base class keeps a value of its own that would fight the text.
+    setKeyboardTracking(false);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Q_EMIT textChanged(); });
+}
+
+QString ChapterField::text() const
+{
+    return lineEdit()->text();
+}
+
+void ChapterField::setText(const QString &text)
+{
+    if (text == lineEdit()->text())
+        return;
+    {
+        const QSignalBlocker blocker(lineEdit());
+        lineEdit()->setText(text);
+    }
+    Q_EMIT textChanged();
+}
+
+int ChapterField::value() const
+{
+    return book::ParseInteger(toAnsi(text())).value_or(m_minimum);
+}
+
+void ChapterField::setValue(int value)
+{
+    // Minimum first, then maximum, so that a maximum below the minimum wins.
+    if (m_minimum != m_maximum) {
+        if (value < m_minimum)
+            value = m_minimum;
+        else if (value > m_maximum)
+            value = m_maximum;
+    }
+    setText(QString::number(value));
+}
+
+void ChapterField::stepBy(int steps)
+{
+    const long long target = static_cast<long long>(value()) + steps;
+    setValue(int(std::clamp<long long>(target, INT_MIN, INT_MAX)));
+}
+
+QAbstractSpinBox::StepEnabled ChapterField::stepEnabled() const
+{
+    // Both ways always: at the ends setValue() clamps and nothing changes.
+    return StepUpEnabled | StepDownEnabled;
+}
+
+bool ChapterField::isAccepted(const QString &typed) const
+{
+    const QString decimalSeparator = QLocale().decimalPoint();
+    for (const QChar c : typed) {
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('+') && c != QLatin1Char('-') && !decimalSeparator.contains(c))
+            return false;
+    }
+    return true;
+}
+
+void ChapterField::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const bool isCommand = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool isPrintable = !typed.isEmpty() && typed.at(0).isPrint();
+    if (isPrintable && !isCommand && !isAccepted(typed)) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+void ChapterField::showEvent(QShowEvent *event)
+{
+    // The base class would replace the text with the value it keeps itself.
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+
+// The chapter number field: an editable number with up and down arrows.
+// Its text is the truth: value() is the text as an integer, or the minimum
+// when the text is not one. setValue() clamps to minimum .. maximum, except
+// when the two are equal. textChanged fires on every real change of the
+// text, typed or set, also while the field is disabled, at once, inside the
+// call that changed it. Only digits, "+", "-" and the decimal separator can
+// be typed; any other character is refused with a beep.
+class ChapterField : public QAbstractSpinBox
+{
+    Q_OBJECT
+    Q_PROPERTY(int value READ value WRITE setValue USER true)
+    Q_PROPERTY(int minimum READ minimum WRITE setMinimum)
+    Q_PROPERTY(int maximum READ maximum WRITE setMaximum)
+
+public:
+    explicit ChapterField(QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+
+    int value() const;
+    void setValue(int value);
+    int minimum() const { return m_minimum; }
+    void setMinimum(int minimum) { m_minimum = minimum; }
+    int maximum() const { return m_maximum; }
+    // Stored as given: the current text is not clamped again.
+    void setMaximum(int maximum) { m_maximum = maximum; }
+
+    void stepBy(int steps) override;
+
+Q_SIGNALS:
+    void textChanged();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool isAccepted(const QString &typed) const;
+
+    int m_minimum = 1;
+    int m_maximum = 100;
+};

@@ -1,0 +1,62 @@
+// The line check and the display options.
+
+#include "exercise_window.h"
+
+#include "font_size_spinner.h"
+#include "image_button.h"
+#include "line_check.h"
+#include "text_pane.h"
+
+#include <QCheckBox>
+
+void TForm1::Memo3KeyUp()
+{
+    runLineCheck();
+}
+
+void TForm1::CheckBox1Click()
+{
+    runLineCheck();
+}
+
+void TForm1::runLineCheck()
+{
+    const QStringList scrambled = Italiano->displayedLines();
+    const QList<CheckedLine> checked
+        = checkLines(Memo3->displayedLines(), Memo2->displayedLines(), scrambled, CheckBox1->isChecked());
+    QList<TextPane::ColouredLine> lines;
+    lines.reserve(checked.size());
+    for (const CheckedLine &line : checked)
+        lines.append({line.text, line.matches ? kMatchColour : kMismatchColour});
+    RichEdit1->setColouredLines(lines);
+    RichEdit1->showFirstLine();
+}
+
+void TForm1::GrandezzaCaratteriChange()
+{
+    for (TextPane *pane : {Memo2, Memo3, Italiano}) {
+        QFont font = pane->font();
+        font.setPointSize(GrandezzaCaratteri->value());
+        pane->setFont(font);
+    }
+}
+
+void TForm1::GrassettoClick()
+{
+    const QFont current = Italiano->font();
+    const bool styleIsEmpty = !current.bold() && !current.italic() && !current.underline() && !current.strikeOut();
+    for (TextPane *pane : {Memo2, Memo3, Italiano}) {
+        QFont font = pane->font();
+        font.setBold(styleIsEmpty);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        pane->setFont(font);
+    }
+    Grassetto->setGlyph(styleIsEmpty ? Attivo->glyph() : Inattivo->glyph());
+    const QString tip = styleIsEmpty ? QStringLiteral("Togli il grassetto per i caratteri")
+                                     : QStringLiteral("Inserisci il grassetto per i caratteri");
+    Grassetto->setToolTip(tip);
+    Grassetto->setAccessibleName(tip);
+    Memo3->setFocus();
+}

@@ -1,0 +1,123 @@
+// Loading a book and moving between its chapters.
+
+#include "exercise_window.h"
+
+#include "ansi_text.h"
+#include "book_file.h"
+#include "book_list.h"
+#include "chapter_field.h"
+#include "contents_list.h"
+#include "text_pane.h"
+
+#include <QFile>
+#include <QGroupBox>
+
+namespace {
+
+// Runs a read that hands lines to a sink, and gives the lines to `show`,
+// also when the read fails half-way: what was read stays shown.
+template <class Read, class Show>
+void readLines(Read read, Show show)
+{
+    QStringList lines;
+    const book::LineSink sink = [&lines](const std::string &line) { lines.append(fromAnsi(line)); };
+    try {
+        read(sink);
+    } catch (...) {
+        show(lines);
+        throw;
+    }
+    show(lines);
+}
+
+void appendSection(TextPane *pane, const std::string &path, int section)
+{
+    readLines([&](const book::LineSink &sink) { book::LoadSection(path, section, sink); },
+              [pane](const QStringList &lines) { pane->appendLines(lines); });
+}
+
+} // namespace
+
+std::string TForm1::chosenBookPath() const
+{
+    const QString path = CaricaSchemi->selectedPath();
+    // With nothing chosen there is no file to open; say so as an open would.
+    if (path.isEmpty())
+        throw book::BookError("File not found");
+    return QFile::encodeName(path).toStdString();
+}
+
+void TForm1::reloadContents(const std::string &bookPath)
+{
+    Capitoli->clear();
+    readLines([&](const book::LineSink &sink) { book::LoadContents(bookPath, sink); },
+              [this](const QStringList &entries) { Capitoli->addEntries(entries); });
+}
+
+void TForm1::CaricaSchemiClick()
+{
+    RichEdit1->clear();
+    Memo2->clear();
+    Memo3->clear();
+    Italiano->clear();
+    // Runs CapitolettiChange when the field did not show 1 yet, still with
+    // the previous book's highest chapter number.
+    Capitoletti->setValue(1);
+    maximise();
+    Capitoletti->setEnabled(true);
+    const std::string bookPath = chosenBookPath();
+    reloadContents(bookPath);
+    {
+        book::LineReader reader(bookPath);
+        Capitoletti->setMaximum(book::ReadCountLine(reader));
+        book::FindSectionMarker(reader, Capitoletti->value());
+        // The frame shows the title section's last line.
+        readLines([&](const book::LineSink &sink) { book::ReadSectionLines(reader, sink); },
+                  [this](const QStringList &lines) {
+                      Memo2->appendLines(lines);
+                      if (!lines.isEmpty())
+                          GroupBox1->setTitle(QLatin1Char(' ') + lines.last() + QLatin1Char(' '));
+                  });
+    }
+    appendSection(Italiano, book::CompanionPath(bookPath), Capitoletti->value());
+    Capitoletti->setFocus();
+    // Through section 2 back to 1: each change reloads, so section 1 ends up
+    // shown once in each pane whatever the field showed before.
+    Capitoletti->setValue(2);
+    Capitoletti->setValue(1);
+    Memo3->setFocus();
+}
+
+void TForm1::CapitolettiChange()
+{
+    RichEdit1->clear();
+    Memo3->clear();
+    reloadContents(chosenBookPath());
+    const std::string text = toAnsi(Capitoletti->text());
+    if (const auto chapter = book::ParseInteger(text)) {
+        if (*chapter >= 1 && *chapter <= Capitoletti->maximum()) {
+            Memo2->clear();
+            Italiano->clear();
+            maximise();
+            const std::string bookPath = chosenBookPath();
+            appendSection(Memo2, bookPath, *chapter);
+            appendSection(Italiano, book::CompanionPath(bookPath), *chapter);
+        } else {
+            Capitoletti->setText(QStringLiteral("1"));
+        }
+    }
+    Memo2->showFirstLine();
+    Italiano->showFirstLine();
+    RichEdit1->showFirstLine();
+    Capitoletti->setFocus();
+    Memo3->setFocus();
+}
+
+void TForm1::CapitoliChange()
+{
+    const int section = book::ContentsEntrySection(toAnsi(Capitoli->currentText()));
+    Capitoletti->setValue(section);
+    RichEdit1->clear();
+    Memo3->clear();
+    Memo3->setFocus();
+}

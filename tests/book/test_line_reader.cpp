@@ -1,0 +1,246 @@
+#include "book_test_support.h"
+#include "line_reader.h"
+
+#include <QtTest>
+
+#include <cerrno>
+#include <string>
+
+using namespace booktest;
+using book::LineReader;
+
+namespace {
+
+// The reader's buffer size; lines near and past it exercise the refill path.
+constexpr int kBuffer = 256 * 1024;
+
+QByteArray Filled(int length, char c)
+{
+    return QByteArray(length, c);
+}
+
+} // namespace
+
+class TestLineReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readLines_data();
+    void readLines();
+    void readRawLines_data();
+    void readRawLines();
+    void openErrors_data();
+    void openErrors();
+    void readingFolderIsDenied();
+    void fileErrorMessage_data();
+    void fileErrorMessage();
+};
+
+void TestLineReader::readLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("lines");
+
+    QTest::newRow("empty file") << QByteArray() << QList<QByteArray> {};
+    QTest::newRow("one line ending in LF") << QByteArray("a\n") << QList<QByteArray> { "a" };
+    QTest::newRow("last line without LF") << QByteArray("a\nb") << QList<QByteArray> { "a", "b" };
+    QTest::newRow("LF only") << QByteArray("\n") << QList<QByteArray> { "" };
+    QTest::newRow("CR only") << QByteArray("\r") << QList<QByteArray> { "" };
+    QTest::newRow("empty lines keep their place")
+        << QByteArray("a\n\n\nb\n") << QList<QByteArray> { "a", "", "", "b" };
+    QTest::newRow("LF file") << QByteArray("[1]\nUno due.\n----------\n")
+                             << QList<QByteArray> { "[1]", "Uno due.", "----------" };
+    QTest::newRow("CR LF file") << QByteArray("[1]\r\nUno due.\r\n----------\r\n")
+                                << QList<QByteArray> { "[1]", "Uno due.", "----------" };
+    QTest::newRow("CR LF file without final line end")
+        << QByteArray("a\r\nb") << QList<QByteArray> { "a", "b" };
+    QTest::newRow("CR inside a line is dropped") << QByteArray("[2\r]\n") << QList<QByteArray> { "[2]" };
+    QTest::newRow("CR at line start is dropped") << QByteArray("\rab\n") << QList<QByteArray> { "ab" };
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\n") << QList<QByteArray> { "a", "b" };
+    QTest::newRow("LF CR LF gives one empty line")
+        << QByteArray("a\n\r\nb") << QList<QByteArray> { "a", "", "b" };
+    QTest::newRow("bytes 0x80 to 0xFF") << QByteArray("\x80\xe0\xe8\xff\n\xa0")
+                                        << QList<QByteArray> { "\x80\xe0\xe8\xff", "\xa0" };
+    QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0\n", 6)
+                               << QList<QByteArray> { QByteArray("a\0b", 3), QByteArray(1, '\0') };
+
+    const QByteArray longLine = Filled(600000, 'w');
+    QTest::newRow("line of 600000 bytes")
+        << (QByteArray("a\n") + longLine + "\nb") << QList<QByteArray> { "a", longLine, "b" };
+    QTest::newRow("line of 600000 bytes with CR LF")
+        << (longLine + "\r\n" + longLine) << QList<QByteArray> { longLine, longLine };
+    QTest::newRow("line of exactly one buffer")
+        << (Filled(kBuffer, 'q') + "\nz") << QList<QByteArray> { Filled(kBuffer, 'q'), "z" };
+
+    // "abcdefghij" spans bytes kBuffer-3 .. kBuffer+6.
+    const QByteArray first = Filled(kBuffer - 4, 'x');
+    QTest::newRow("line straddling the buffer boundary")
+        << (first + "\nabcdefghij\nend\n") << QList<QByteArray> { first, "abcdefghij", "end" };
+
+    // The CR is the last byte of the first buffer, the LF the first of the next.
+    const QByteArray beforeCr = Filled(kBuffer - 1, 'y');
+    QTest::newRow("CR LF split by the buffer boundary")
+        << (beforeCr + "\r\nnext") << QList<QByteArray> { beforeCr, "next" };
+    QTest::newRow("LF as the last byte of the buffer")
+        << (Filled(kBuffer - 1, 'y') + "\nnext") << QList<QByteArray> { Filled(kBuffer - 1, 'y'), "next" };
+
+    QList<QByteArray> many;
+    QByteArray manyBytes;
+    for (int i = 0; i < 60000; ++i) {
+        many.append("Riga numero " + QByteArray::number(i) + " del libro.");
+        manyBytes += many.back() + "\r\n";
+    }
+    QTest::newRow("60000 short lines over several buffers") << manyBytes << many;
+}
+
+void TestLineReader::readLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, lines);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    LineReader reader(path);
+    QCOMPARE(reader.LineNumber(), 0L);
+    std::string line;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(reader.ReadLine(line), qPrintable(QString("line %1 missing").arg(i + 1)));
+        if (Bytes(line) != lines[i]) // compare by hand so long lines don't flood the log
+            QFAIL(qPrintable(QString("line %1 differs: %2 bytes read, %3 expected")
+                                 .arg(i + 1).arg(line.size()).arg(lines[i].size())));
+        QCOMPARE(reader.LineNumber(), long(i + 1));
+    }
+    line = "left over";
+    QVERIFY(!reader.ReadLine(line));
+    QCOMPARE(Bytes(line), QByteArray());
+    QCOMPARE(reader.LineNumber(), long(lines.size()));
+    // The end stays the end.
+    QVERIFY(!reader.ReadLine(line));
+    QCOMPARE(reader.LineNumber(), long(lines.size()));
+}
+
+void TestLineReader::readRawLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("rawLines");
+
+    QTest::newRow("empty file") << QByteArray() << QList<QByteArray> {};
+    QTest::newRow("LF lines") << QByteArray("a\nb\n") << QList<QByteArray> { "a\n", "b\n" };
+    QTest::newRow("CR LF lines, last without line end")
+        << QByteArray("a\r\nb") << QList<QByteArray> { "a\r\n", "b" };
+    QTest::newRow("CR inside a line is kept") << QByteArray("[2\r]\n") << QList<QByteArray> { "[2\r]\n" };
+    QTest::newRow("CR only") << QByteArray("\r") << QList<QByteArray> { "\r" };
+    QTest::newRow("empty lines") << QByteArray("\n\r\n\n") << QList<QByteArray> { "\n", "\r\n", "\n" };
+    QTest::newRow("NUL and high bytes") << QByteArray("\0\xff\r\n\x80", 5)
+                                        << QList<QByteArray> { QByteArray("\0\xff\r\n", 4), "\x80" };
+    const QByteArray longLine = Filled(600000, 'w') + "\r\n";
+    QTest::newRow("line of 600000 bytes with CR LF")
+        << (longLine + "z") << QList<QByteArray> { longLine, "z" };
+}
+
+void TestLineReader::readRawLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, rawLines);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    LineReader reader(path);
+    std::string raw;
+    QByteArray joined;
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
+        QVERIFY(reader.ReadRawLine(raw));
+        QVERIFY2(Bytes(raw) == rawLines[i], qPrintable(QString("raw line %1 differs").arg(i + 1)));
+        QCOMPARE(reader.LineNumber(), long(i + 1));
+        joined += Bytes(raw);
+    }
+    QVERIFY(!reader.ReadRawLine(raw));
+    QCOMPARE(Bytes(raw), QByteArray());
+    // Tools write raw lines back: together they must be the file, byte for byte.
+    QVERIFY(joined == bytes);
+}
+
+void TestLineReader::openErrors_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << "absent.txt"
+                                  << "File not found";
+    QTest::newRow("missing folder") << "absent/book.txt"
+                                    << "File not found";
+    QTest::newRow("path through a regular file") << "plain.txt/book.txt"
+                                                 << "File not found";
+    QTest::newRow("file name of 300 characters") << QString(300, 'n') << "Invalid filename";
+}
+
+void TestLineReader::openErrors()
+{
+    QFETCH(QString, relativePath);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(FilePath(dir, "plain.txt"), "x\n"));
+    const std::string path = FilePath(dir, relativePath);
+
+    const auto error = CaughtBookError([&] { LineReader reader(path); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), message);
+    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
+}
+
+void TestLineReader::readingFolderIsDenied()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.path().toStdString();
+
+    // Opening a folder read-only succeeds; the first read fails with EISDIR.
+    LineReader reader(path);
+    std::string line;
+    const auto error = CaughtBookError([&] { reader.ReadLine(line); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), QString("File access denied"));
+    QCOMPARE(QString::fromStdString(error->path()), dir.path());
+
+    std::string raw;
+    const auto rawError = CaughtBookError([&] { reader.ReadRawLine(raw); });
+    QVERIFY(rawError);
+    QCOMPARE(Message(*rawError), QString("File access denied"));
+}
+
+void TestLineReader::fileErrorMessage_data()
+{
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("ENOENT") << ENOENT << "File not found";
+    QTest::newRow("ENOTDIR") << ENOTDIR << "File not found";
+    QTest::newRow("EACCES") << EACCES << "File access denied";
+    QTest::newRow("EPERM") << EPERM << "File access denied";
+    QTest::newRow("EISDIR") << EISDIR << "File access denied";
+    QTest::newRow("EMFILE") << EMFILE << "Too many open files";
+    QTest::newRow("ENFILE") << ENFILE << "Too many open files";
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "Invalid filename";
+    QTest::newRow("EIO") << EIO << "I/O error 5";
+    QTest::newRow("ENOSPC") << ENOSPC << QString("I/O error %1").arg(ENOSPC);
+}
+
+void TestLineReader::fileErrorMessage()
+{
+    QFETCH(int, errorNumber);
+    QFETCH(QString, message);
+
+    QCOMPARE(QString::fromStdString(book::FileErrorMessage(errorNumber)), message);
+}
+
+QTEST_GUILESS_MAIN(TestLineReader)
+#include "test_line_reader.moc"

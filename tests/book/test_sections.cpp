@@ -1,0 +1,494 @@
+#include "book_file.h"
+#include "book_test_support.h"
+
+#include <QtTest>
+
+#include <string>
+
+using namespace booktest;
+using book::LineReader;
+
+namespace {
+
+QList<QByteArray> RemainingLines(LineReader &reader)
+{
+    QList<QByteArray> lines;
+    std::string line;
+    while (reader.ReadLine(line))
+        lines.append(Bytes(line));
+    return lines;
+}
+
+book::LineSink CollectInto(QList<QByteArray> &lines)
+{
+    return [&lines](const std::string &line) { lines.append(Bytes(line)); };
+}
+
+// A book pair: the companion holds the same sections with scrambled words.
+const QByteArray kBookText = "Frasorio di prova\r\n"
+                             "4\r\n"
+                             "[1]\r\n"
+                             "Il libro di prova\r\n"
+                             "----------\r\n"
+                             "[2]\r\n"
+                             "Capitolo primo (3)\r\n"
+                             "Capitolo secondo (4)\r\n"
+                             "----------\r\n"
+                             "[3]\r\n"
+                             "Uno due tre.\r\n"
+                             "\r\n"
+                             "Quattro cinque.\r\n"
+                             "----------\r\n"
+                             "[4]\r\n"
+                             "Sei sette.\r\n"
+                             "----------\r\n";
+const QByteArray kCompanionText = "Frasorio di prova\r\n"
+                                  "4\r\n"
+                                  "[1]\r\n"
+                                  "prova di libro Il\r\n"
+                                  "----------\r\n"
+                                  "[2]\r\n"
+                                  "primo Capitolo (3)\r\n"
+                                  "secondo Capitolo (4)\r\n"
+                                  "----------\r\n"
+                                  "[3]\r\n"
+                                  "tre. Uno due\r\n"
+                                  "\r\n"
+                                  "cinque. Quattro\r\n"
+                                  "----------\r\n"
+                                  "[4]\r\n"
+                                  "sette. Sei\r\n"
+                                  "----------\r\n";
+
+} // namespace
+
+class TestSections : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findSectionMarker_data();
+    void findSectionMarker();
+    void findSectionMarkerMissing_data();
+    void findSectionMarkerMissing();
+    void findSectionMarkerOnlyLooksForward();
+    void readSectionLines_data();
+    void readSectionLines();
+    void readCountLine_data();
+    void readCountLine();
+    void readCountLineErrors_data();
+    void readCountLineErrors();
+    void bookPaths_data();
+    void bookPaths();
+    void contentsEntrySection_data();
+    void contentsEntrySection();
+    void contentsEntrySectionErrors_data();
+    void contentsEntrySectionErrors();
+    void loadSection_data();
+    void loadSection();
+    void loadSectionErrors_data();
+    void loadSectionErrors();
+    void loadContents_data();
+    void loadContents();
+    void loadContentsWithoutBookFile();
+};
+
+void TestSections::findSectionMarker_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<long>("markerLine");
+    QTest::addColumn<QList<QByteArray>>("rest");
+
+    QTest::newRow("marker on the first line") << QByteArray("[3]\nuno\n") << 3 << 1L << QList<QByteArray> { "uno" };
+    QTest::newRow("marker after head and other sections")
+        << QByteArray("Libro\n3\n[1]\ntitolo\n----------\n[3]\ntre\n----------\n") << 3 << 6L
+        << QList<QByteArray> { "tre", "----------" };
+    QTest::newRow("sections out of order") << QByteArray("[5]\ncinque\n----------\n[2]\ndue\n") << 2 << 4L
+                                           << QList<QByteArray> { "due" };
+    QTest::newRow("first of two equal markers wins")
+        << QByteArray("[4]\nprimo\n----------\n[4]\nsecondo\n") << 4 << 1L
+        << QList<QByteArray> { "primo", "----------", "[4]", "secondo" };
+    QTest::newRow("[03] is not the marker of 3")
+        << QByteArray("[03]\nno\n[3]\nsi\n") << 3 << 3L << QList<QByteArray> { "si" };
+    QTest::newRow("marker with trailing blank is not the marker")
+        << QByteArray("[3] \nno\n[3]\nsi\n") << 3 << 3L << QList<QByteArray> { "si" };
+    QTest::newRow("marker with leading blank is not the marker")
+        << QByteArray(" [3]\nno\n[3]\nsi\n") << 3 << 3L << QList<QByteArray> { "si" };
+    QTest::newRow("[+3] is not the marker of 3")
+        << QByteArray("[+3]\nno\n[3]\nsi\n") << 3 << 3L << QList<QByteArray> { "si" };
+    QTest::newRow("[13] is not the marker of 3")
+        << QByteArray("[13]\nno\n[3]\nsi\n") << 3 << 3L << QList<QByteArray> { "si" };
+    QTest::newRow("content line [3] inside section 1 is taken")
+        << QByteArray("[1]\ntitolo\n[3]\ndentro\n----------\n[3]\nvero\n") << 3 << 3L
+        << QList<QByteArray> { "dentro", "----------", "[3]", "vero" };
+    QTest::newRow("marker with CR LF") << QByteArray("x\r\n[3]\r\nsi\r\n") << 3 << 2L << QList<QByteArray> { "si" };
+    QTest::newRow("marker with CR inside") << QByteArray("[3\r]\nsi\n") << 3 << 1L << QList<QByteArray> { "si" };
+    QTest::newRow("marker as last line without LF") << QByteArray("x\n[3]") << 3 << 2L << QList<QByteArray> {};
+}
+
+void TestSections::findSectionMarker()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, section);
+    QFETCH(long, markerLine);
+    QFETCH(QList<QByteArray>, rest);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    LineReader reader(path);
+    book::FindSectionMarker(reader, section);
+    QCOMPARE(reader.LineNumber(), markerLine);
+    QCOMPARE(RemainingLines(reader), rest);
+}
+
+void TestSections::findSectionMarkerMissing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty file") << QByteArray() << 7 << "Section [7] not found";
+    QTest::newRow("only look-alike markers")
+        << QByteArray("[07]\n[7] \n [7]\n[+7]\n[17]\n[70]\n7\n[7\n") << 7 << "Section [7] not found";
+    QTest::newRow("marker inside a longer line") << QByteArray("vedi [7]\n") << 7 << "Section [7] not found";
+    QTest::newRow("other sections only") << QByteArray("[1]\nuno\n----------\n[2]\ndue\n----------\n") << 12
+                                         << "Section [12] not found";
+}
+
+void TestSections::findSectionMarkerMissing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, section);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    LineReader reader(path);
+    const auto error = CaughtBookError([&] { book::FindSectionMarker(reader, section); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), message);
+    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
+}
+
+void TestSections::findSectionMarkerOnlyLooksForward()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, "[2]\ndue\n----------\n[3]\ntre\n----------\n"));
+
+    // The search goes on from where the reader stands, it does not rewind.
+    LineReader reader(path);
+    book::FindSectionMarker(reader, 3);
+    const auto error = CaughtBookError([&] { book::FindSectionMarker(reader, 2); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), QString("Section [2] not found"));
+}
+
+void TestSections::readSectionLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<bool>("terminated");
+    QTest::addColumn<QList<QByteArray>>("rest");
+
+    // Each file starts right after a marker line, where the reader stands.
+    QTest::newRow("terminator right away") << QByteArray("----------\ndopo\n") << QList<QByteArray> {} << true
+                                           << QList<QByteArray> { "dopo" };
+    QTest::newRow("lines then terminator") << QByteArray("uno\ndue\n----------\ndopo\n")
+                                           << QList<QByteArray> { "uno", "due" } << true
+                                           << QList<QByteArray> { "dopo" };
+    QTest::newRow("empty lines keep their place")
+        << QByteArray("\nuno\n\ndue\n\n----------\n") << QList<QByteArray> { "", "uno", "", "due", "" } << true
+        << QList<QByteArray> {};
+    QTest::newRow("CR LF lines and terminator")
+        << QByteArray("uno\r\n----------\r\ndopo\r\n") << QList<QByteArray> { "uno" } << true
+        << QList<QByteArray> { "dopo" };
+    QTest::newRow("terminator without final LF")
+        << QByteArray("uno\n----------") << QList<QByteArray> { "uno" } << true << QList<QByteArray> {};
+    QTest::newRow("terminator with trailing blank is content")
+        << QByteArray("---------- \n----------\n") << QList<QByteArray> { "---------- " } << true
+        << QList<QByteArray> {};
+    QTest::newRow("nine hyphens is content") << QByteArray("---------\n----------\n")
+                                             << QList<QByteArray> { "---------" } << true << QList<QByteArray> {};
+    QTest::newRow("eleven hyphens is content") << QByteArray("-----------\n----------\n")
+                                               << QList<QByteArray> { "-----------" } << true
+                                               << QList<QByteArray> {};
+    QTest::newRow("marker of another section is content")
+        << QByteArray("uno\n[4]\ndue\n----------\n") << QList<QByteArray> { "uno", "[4]", "due" } << true
+        << QList<QByteArray> {};
+    QTest::newRow("only the first terminator ends the section")
+        << QByteArray("uno\n----------\ndue\n----------\n") << QList<QByteArray> { "uno" } << true
+        << QList<QByteArray> { "due", "----------" };
+    QTest::newRow("missing terminator") << QByteArray("uno\n\ndue") << QList<QByteArray> { "uno", "", "due" }
+                                        << false << QList<QByteArray> {};
+    QTest::newRow("nothing left in the file") << QByteArray() << QList<QByteArray> {} << false
+                                              << QList<QByteArray> {};
+}
+
+void TestSections::readSectionLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(bool, terminated);
+    QFETCH(QList<QByteArray>, rest);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    LineReader reader(path);
+    QList<QByteArray> read;
+    QCOMPARE(book::ReadSectionLines(reader, CollectInto(read)), terminated);
+    QCOMPARE(read, lines);
+    QCOMPARE(RemainingLines(reader), rest);
+}
+
+void TestSections::readCountLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("count on line 2") << QByteArray("Libro\n12\n[1]\n") << 12;
+    QTest::newRow("CR LF file") << QByteArray("Libro\r\n12\r\n[1]\r\n") << 12;
+    QTest::newRow("count line without line end") << QByteArray("Libro\n9") << 9;
+    QTest::newRow("count with leading blanks") << QByteArray("Libro\n  5\n") << 5;
+    QTest::newRow("hexadecimal count") << QByteArray("Libro\n$10\n") << 16;
+    QTest::newRow("line 1 is free text even if numeric") << QByteArray("99\n3\n") << 3;
+}
+
+void TestSections::readCountLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    LineReader reader(path);
+    QCOMPARE(book::ReadCountLine(reader), count);
+}
+
+void TestSections::readCountLineErrors_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty file") << QByteArray() << "'' is not a valid integer value";
+    QTest::newRow("one line only") << QByteArray("12\n") << "'' is not a valid integer value";
+    QTest::newRow("empty count line") << QByteArray("Libro\n\n3\n") << "'' is not a valid integer value";
+    QTest::newRow("count with trailing blank") << QByteArray("Libro\n7 \n") << "'7 ' is not a valid integer value";
+    QTest::newRow("count in words") << QByteArray("Libro\nsette\n") << "'sette' is not a valid integer value";
+    QTest::newRow("count too large") << QByteArray("Libro\n2147483648\n")
+                                     << "'2147483648' is not a valid integer value";
+}
+
+void TestSections::readCountLineErrors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    LineReader reader(path);
+    const auto error = CaughtBookError([&] { book::ReadCountLine(reader); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), message);
+    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
+    QCOMPARE(error->line(), 2L);
+}
+
+void TestSections::bookPaths_data()
+{
+    QTest::addColumn<QString>("bookPath");
+    QTest::addColumn<QString>("companion");
+    QTest::addColumn<QString>("bookText");
+
+    QTest::newRow("lower-case .txt") << "/x/Libro.txt"
+                                     << "/x/Libro.tx2"
+                                     << "/x/Libro.txt";
+    QTest::newRow("upper-case .TXT") << "/x/Libro.TXT"
+                                     << "/x/Libro.tx2"
+                                     << "/x/Libro.txt";
+    QTest::newRow("companion given") << "/x/Libro.tx2"
+                                     << "/x/Libro.tx2"
+                                     << "/x/Libro.txt";
+    QTest::newRow("dots in folder names") << "/a.b/c.txt/Libro.txt"
+                                          << "/a.b/c.txt/Libro.tx2"
+                                          << "/a.b/c.txt/Libro.txt";
+    QTest::newRow("relative path") << "Libro.txt"
+                                   << "Libro.tx2"
+                                   << "Libro.txt";
+}
+
+void TestSections::bookPaths()
+{
+    QFETCH(QString, bookPath);
+    QFETCH(QString, companion);
+    QFETCH(QString, bookText);
+
+    QCOMPARE(QString::fromStdString(book::CompanionPath(bookPath.toStdString())), companion);
+    QCOMPARE(QString::fromStdString(book::BookTextPath(bookPath.toStdString())), bookText);
+}
+
+void TestSections::contentsEntrySection_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("section");
+
+    QTest::newRow("Capitolo terzo (5)") << "Capitolo terzo (5)" << 5;
+    QTest::newRow("first parentheses win") << "Capitolo (12) e (3)" << 12;
+    QTest::newRow("no closing parenthesis") << "Capitolo (5" << 5;
+    QTest::newRow("parentheses at start") << "(7) Capitolo" << 7;
+    QTest::newRow("blank after opening parenthesis") << "Capitolo ( 8)" << 8;
+    QTest::newRow("hexadecimal number") << "Capitolo ($1A)" << 26;
+}
+
+void TestSections::contentsEntrySection()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, section);
+
+    QCOMPARE(book::ContentsEntrySection(entry.toStdString()), section);
+}
+
+void TestSections::contentsEntrySectionErrors_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no parenthesis") << "Capitolo terzo"
+                                    << "'' is not a valid integer value";
+    QTest::newRow("empty entry") << ""
+                                 << "'' is not a valid integer value";
+    QTest::newRow("letter in parentheses") << "Capitolo (x)"
+                                           << "'x' is not a valid integer value";
+    QTest::newRow("empty parentheses") << "Capitolo ()"
+                                       << "'' is not a valid integer value";
+    QTest::newRow("blank before closing parenthesis") << "Capitolo (5 )"
+                                                      << "'5 ' is not a valid integer value";
+    QTest::newRow("closing before opening parenthesis") << "Capitolo )5("
+                                                        << "'' is not a valid integer value";
+}
+
+void TestSections::contentsEntrySectionErrors()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, message);
+
+    const auto error = CaughtBookError([&] { book::ContentsEntrySection(entry.toStdString()); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), message);
+}
+
+void TestSections::loadSection_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QList<QByteArray>>("lines");
+
+    QTest::newRow("title from book file") << "Libro.txt" << 1 << QList<QByteArray> { "Il libro di prova" };
+    QTest::newRow("chapter from book file")
+        << "Libro.txt" << 3 << QList<QByteArray> { "Uno due tre.", "", "Quattro cinque." };
+    QTest::newRow("chapter from companion")
+        << "Libro.tx2" << 3 << QList<QByteArray> { "tre. Uno due", "", "cinque. Quattro" };
+    QTest::newRow("last chapter from companion") << "Libro.tx2" << 4 << QList<QByteArray> { "sette. Sei" };
+}
+
+void TestSections::loadSection()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, section);
+    QFETCH(QList<QByteArray>, lines);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(FilePath(dir, "Libro.txt"), kBookText));
+    QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
+
+    QList<QByteArray> read;
+    book::LoadSection(FilePath(dir, fileName), section, CollectInto(read));
+    QCOMPARE(read, lines);
+}
+
+void TestSections::loadSectionErrors_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << "Assente.txt" << 3 << "File not found";
+    QTest::newRow("missing section") << "Libro.txt" << 9 << "Section [9] not found";
+    QTest::newRow("missing section in companion") << "Libro.tx2" << 5 << "Section [5] not found";
+}
+
+void TestSections::loadSectionErrors()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, section);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(FilePath(dir, "Libro.txt"), kBookText));
+    QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
+
+    QList<QByteArray> read;
+    const auto error = CaughtBookError([&] { book::LoadSection(FilePath(dir, fileName), section, CollectInto(read)); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), message);
+    QVERIFY(read.isEmpty());
+}
+
+void TestSections::loadContents_data()
+{
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("from book file path") << "Libro.txt";
+    QTest::newRow("from companion path") << "Libro.tx2";
+}
+
+void TestSections::loadContents()
+{
+    QFETCH(QString, fileName);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(FilePath(dir, "Libro.txt"), kBookText));
+    QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
+
+    // The contents list always comes from the ".txt" file, never the scrambled one.
+    QList<QByteArray> read;
+    book::LoadContents(FilePath(dir, fileName), CollectInto(read));
+    QCOMPARE(read, (QList<QByteArray> { "Capitolo primo (3)", "Capitolo secondo (4)" }));
+}
+
+void TestSections::loadContentsWithoutBookFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string companion = FilePath(dir, "Libro.tx2");
+    QVERIFY(WriteBytes(companion, kCompanionText));
+
+    QList<QByteArray> read;
+    const auto error = CaughtBookError([&] { book::LoadContents(companion, CollectInto(read)); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), QString("File not found"));
+    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(FilePath(dir, "Libro.txt")));
+}
+
+QTEST_GUILESS_MAIN(TestSections)
+#include "test_sections.moc"
