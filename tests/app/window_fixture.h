@@ -1,0 +1,134 @@
+#pragma once
+
+// Shared set-up for the window scenarios: small book pairs written into a
+// temporary folder, and a shown window whose error box records messages.
+
+#include "book_list.h"
+#include "chapter_field.h"
+#include "contents_list.h"
+#include "exercise_window.h"
+#include "text_pane.h"
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QGroupBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// Lines joined with CR LF, as the sample books store them.
+inline QByteArray crlfLines(const QByteArrayList &lines)
+{
+    return lines.join("\r\n") + "\r\n";
+}
+
+// The pair used by most scenarios: a title, a contents list and two
+// chapters, one with Windows-1252 accents.
+inline const QByteArray kBook = crlfLines({
+    "Libro di prova", "4",
+    "[1]", "Un titolo", "IL LIBRO DI PROVA", "----------",
+    "[2]", "Titolo (1)", "Primo capitolo (3)", "Secondo capitolo (4)", "----------",
+    "[3]", "uno due tre", "", "quattro cinque sei", "----------",
+    "[4]", "perch\xe9 \xe8 cos\xec", "----------",
+});
+inline const QByteArray kCompanion = crlfLines({
+    "x", "x",
+    "[1]", "titolo Un", "PROVA DI LIBRO IL", "----------",
+    "[2]", "(1) Titolo", "capitolo Primo (3)", "(4) capitolo Secondo", "----------",
+    "[3]", "tre due uno", "", "sei cinque quattro", "----------",
+    "[4]", "cos\xec \xe8 perch\xe9", "----------",
+});
+
+class BookFolder
+{
+public:
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile out(file(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(bytes), bytes.size());
+    }
+
+    void writePair(const QString &baseName, const QByteArray &book, const QByteArray &companion) const
+    {
+        write(baseName + QStringLiteral(".txt"), book);
+        if (!companion.isNull())
+            write(baseName + QStringLiteral(".tx2"), companion);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Types text key by key; letters beyond ASCII arrive as a keyboard layout
+// that has them would send them.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// A shown, active window listing the books of a folder.
+struct WindowUnderTest
+{
+    explicit WindowUnderTest(const QString &folder)
+    {
+        window.setErrorReporter([this](const QString &message) { errors.append(message); });
+        window.CaricaSchemi->setDirectory(folder);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("window did not become active");
+    }
+
+    // A mouse click on the book's entry, as the learner picks it.
+    void clickBook(const QString &name)
+    {
+        const auto items = window.CaricaSchemi->findItems(name, Qt::MatchExactly);
+        QVERIFY2(items.size() == 1, qPrintable(name));
+        const QRect area = window.CaricaSchemi->visualItemRect(items.first());
+        QTest::mouseClick(window.CaricaSchemi->viewport(), Qt::LeftButton, {}, area.center());
+    }
+
+    // Replaces the chapter field's text by typing, as the learner does.
+    void typeChapter(const QString &text)
+    {
+        ChapterField *field = window.Capitoletti;
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+    }
+
+    // A mouse click on entry `row` of the opened contents list.
+    void pickEntry(int row)
+    {
+        ContentsList *list = window.Capitoli;
+        list->showPopup();
+        QAbstractItemView *view = list->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QRect area = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, area.center());
+    }
+
+    QStringList contentsEntries() const
+    {
+        QStringList entries;
+        for (int i = 0; i < window.Capitoli->count(); ++i)
+            entries.append(window.Capitoli->itemText(i));
+        return entries;
+    }
+
+    TForm1 window;
+    QStringList errors;
+};
