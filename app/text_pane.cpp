@@ -50,6 +50,9 @@ void TextPane::appendLines(const QStringList &lines)
 {
     if (lines.isEmpty())
         return;
+    // Loaded text is not the learner's edit: nothing to undo, and no undo
+    // records to build for thousands of lines.
+    document()->setUndoRedoEnabled(false);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -57,27 +60,41 @@ void TextPane::appendLines(const QStringList &lines)
         cursor.insertBlock();
     cursor.insertText(lines.join(QLatin1Char('\n')));
     cursor.endEditBlock();
-    // Loaded text is not the learner's edit: nothing to undo.
-    document()->clearUndoRedoStacks();
+    document()->setUndoRedoEnabled(!isReadOnly());
 }
 
 void TextPane::setColouredLines(const QList<ColouredLine> &lines)
 {
-    clear();
+    QStringList texts;
+    texts.reserve(lines.size());
+    for (const ColouredLine &line : lines)
+        texts.append(line.text);
+    // The check pane is rebuilt on every key release: the text goes in in one
+    // piece, then each run of lines of one colour is coloured in one step.
+    document()->setUndoRedoEnabled(false);
+    setPlainText(texts.join(QLatin1Char('\n')));
     QTextCursor cursor(document());
     cursor.beginEditBlock();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    QTextBlock block = document()->begin();
+    for (qsizetype first = 0; first < lines.size();) {
+        qsizetype last = first;
+        const QTextBlock runStart = block;
+        while (last + 1 < lines.size() && lines[last + 1].colour == lines[first].colour) {
+            ++last;
+            block = block.next();
+        }
+        cursor.setPosition(runStart.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         QTextCharFormat format;
-        format.setForeground(lines[i].colour);
-        // The block keeps the colour too, so an empty line still has one.
-        if (i == 0)
-            cursor.setBlockCharFormat(format);
-        else
-            cursor.insertBlock(QTextBlockFormat(), format);
-        cursor.insertText(lines[i].text, format);
+        format.setForeground(lines[first].colour);
+        // The blocks keep the colour too, so an empty line still has one.
+        cursor.setBlockCharFormat(format);
+        cursor.setCharFormat(format);
+        block = block.next();
+        first = last + 1;
     }
     cursor.endEditBlock();
-    document()->clearUndoRedoStacks();
+    document()->setUndoRedoEnabled(!isReadOnly());
 }
 
 void TextPane::showFirstLine()
