@@ -72,13 +72,29 @@ bool LineReader::ReadRawLine(std::string &raw)
     return true;
 }
 
+namespace {
+
+void DropLineEnd(std::string &line)
+{
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    std::erase(line, '\r');
+}
+
+} // namespace
+
+std::string LineText(std::string_view raw)
+{
+    std::string text(raw);
+    DropLineEnd(text);
+    return text;
+}
+
 bool LineReader::ReadLine(std::string &line)
 {
     if (!ReadRawLine(line))
         return false;
-    if (!line.empty() && line.back() == '\n')
-        line.pop_back();
-    std::erase(line, '\r');
+    DropLineEnd(line);
     return true;
 }
 

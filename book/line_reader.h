@@ -1,9 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace book {
+
+// A stored line (as ReadRawLine gives it) turned into its text: the final
+// LF and every CR dropped.
+std::string LineText(std::string_view raw);
 
 // Reads a text file line by line through large buffered reads.
 // A line ends at LF; every CR is dropped from the line's text (so CR LF and

@@ -1,0 +1,263 @@
+#include "tool_fixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tool_fixture;
+
+class TestCheck : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reportsBrokenPair_data();
+    void reportsBrokenPair();
+    void acceptsPair_data();
+    void acceptsPair();
+    void checksFolderBooksInNameOrder();
+    void warnsAboutFolderWithoutBooks();
+    void reportsPathThatIsNoBook_data();
+    void reportsPathThatIsNoBook();
+};
+
+namespace {
+
+enum class Companion
+{
+    File,
+    Missing,
+    Folder
+};
+
+// Writes libro.txt and its companion, runs "check" on the book file.
+ToolRun CheckPair(const QTemporaryDir &dir, const QByteArray &book, const QByteArray &companion,
+    Companion kind = Companion::File)
+{
+    const QString bookPath = dir.filePath("libro.txt");
+    const QString companionPath = dir.filePath("libro.tx2");
+    if (!WriteBytes(bookPath, book))
+        return {};
+    if (kind == Companion::File && !WriteBytes(companionPath, companion))
+        return {};
+    if (kind == Companion::Folder && !QDir().mkdir(companionPath))
+        return {};
+    return Run({ "check", bookPath });
+}
+
+// The expected lines name the files "libro.txt" and "libro.tx2"; the tool
+// prints them with the folder in front.
+QByteArrayList InFolder(const QTemporaryDir &dir, const QByteArrayList &lines)
+{
+    QByteArrayList result;
+    for (const QByteArray &line : lines)
+        result.append(QFile::encodeName(dir.path()) + "/" + line);
+    return result;
+}
+
+} // namespace
+
+void TestCheck::reportsBrokenPair_data()
+{
+    QTest::addColumn<QByteArray>("book");
+    QTest::addColumn<QByteArray>("companion");
+    QTest::addColumn<Companion>("kind");
+    QTest::addColumn<QByteArrayList>("expected");
+
+    auto row = [](const char *name, const QByteArray &book, const QByteArray &companion,
+                   const QByteArray &line, Companion kind = Companion::File) {
+        QTest::newRow(name) << book << companion << kind << QByteArrayList { line };
+    };
+
+    row("count line not an integer", Replaced(kBook, "\n3\n", "\ntre\n"), kCompanion,
+        "libro.txt:2: error: count line: 'tre' is not a valid integer value");
+    row("count line missing", "Libro di prova\n", kCompanion,
+        "libro.txt:2: error: count line: '' is not a valid integer value");
+    row("count line zero", Replaced(kBook, "\n3\n", "\n0\n"), kCompanion,
+        "libro.txt:2: error: count line: '0' is below 1; it must be the highest section number");
+    row("count line negative", Replaced(kBook, "\n3\n", "\n-2\n"), kCompanion,
+        "libro.txt:2: error: count line: '-2' is below 1; it must be the highest section number");
+    row("section missing from the book", Replaced(kBook, "[2]\n", "[7]\n"), kCompanion,
+        "libro.txt:2: error: section [2] not found; the count line asks for sections [1] to [3]");
+    row("count line past the last section", Replaced(kBook, "\n3\n", "\n6\n"), kCompanion,
+        "libro.txt:2: error: sections [4] to [6] not found; the count line asks for sections [1] to [6]");
+    row("section missing from the companion", kBook, Replaced(kCompanion, "[3]\n", "[9]\n"),
+        "libro.tx2:16: error: section [3] not found");
+    row("book section without terminator", kBook.chopped(11), kCompanion,
+        "libro.txt:13: error: section [3]: no terminator line (ten hyphens) before the end of the file");
+    row("companion section without terminator", kBook, kCompanion.chopped(11),
+        "libro.tx2:13: error: section [3]: no terminator line (ten hyphens) before the end of the file");
+    row("companion file missing", kBook, {}, "libro.tx2: error: companion file not found",
+        Companion::Missing);
+    row("companion path is a folder", kBook, {}, "libro.tx2: error: companion file is not a regular file",
+        Companion::Folder);
+    row("companion section with fewer lines", kBook, Replaced(kCompanion, "dorme gatto il\n", ""),
+        "libro.tx2:13: error: section [3]: 1 content line, but the book has 2");
+    row("companion section with more lines", kBook,
+        Replaced(kCompanion, "dorme gatto il\n", "dorme gatto il\nin avanzo\n"),
+        "libro.tx2:13: warning: section [3]: 3 content lines, but the book has 2; the extra lines have no "
+        "reference line");
+    row("companion word changed", kBook, Replaced(kCompanion, "dorme gatto il", "dorme gatta il"),
+        "libro.tx2:15: error: section [3]: not the same words as line 15 of the book: "
+        "missing 'gatto'; extra 'gatta'");
+    row("companion drops a repeated word", Replaced(kBook, "il gatto dorme", "il gatto il dorme"), kCompanion,
+        "libro.tx2:15: error: section [3]: not the same words as line 15 of the book: missing 'il'");
+    row("companion joins two words", kBook, Replaced(kCompanion, "dorme gatto il", "dorme gattoil"),
+        "libro.tx2:15: error: section [3]: not the same words as line 15 of the book: "
+        "missing 'gatto', 'il'; extra 'gattoil'");
+    row("companion line not scrambled", kBook, Replaced(kCompanion, "dorme gatto il", "il gatto dorme"),
+        "libro.tx2:15: warning: section [3]: the words keep the order of line 15 of the book; "
+        "the line is not scrambled");
+    row("companion line only respaced", kBook, Replaced(kCompanion, "dorme gatto il", " il\tgatto  dorme"),
+        "libro.tx2:15: warning: section [3]: the words keep the order of line 15 of the book; "
+        "the line is not scrambled");
+    row("contents entry without a number", Replaced(kBook, "Capitolo (3)", "Capitolo (tre)"),
+        Replaced(kCompanion, "(3) Capitolo", "(tre) Capitolo"),
+        "libro.txt:10: error: section [2]: contents entry 'Capitolo (tre)' has no section number in "
+        "parentheses");
+    row("contents entry without parentheses", Replaced(kBook, "Capitolo (3)", "Capitolo 3"),
+        Replaced(kCompanion, "(3) Capitolo", "3 Capitolo"),
+        "libro.txt:10: error: section [2]: contents entry 'Capitolo 3' has no section number in parentheses");
+    row("contents entry past the count", Replaced(kBook, "Capitolo (3)", "Capitolo (4)"),
+        Replaced(kCompanion, "(3) Capitolo", "(4) Capitolo"),
+        "libro.txt:10: error: section [2]: contents entry 'Capitolo (4)' names section [4], outside [1] to "
+        "[3]");
+    row("contents entry naming section 0", Replaced(kBook, "Capitolo (3)", "Capitolo (0)"),
+        Replaced(kCompanion, "(3) Capitolo", "(0) Capitolo"),
+        "libro.txt:10: error: section [2]: contents entry 'Capitolo (0)' names section [0], outside [1] to "
+        "[3]");
+    row("byte-order mark", "\xEF\xBB\xBF" + kBook, kCompanion,
+        "libro.txt:1: warning: the file starts with a byte-order mark; books are read as Windows-1252");
+    // Both files lose the terminator, as a scrambled copy of the book would.
+    row("terminator missing before the next marker", Replaced(kBook, "Titolo\n----------\n", "Titolo\n"),
+        Replaced(kCompanion, "Titolo\n----------\n", "Titolo\n"),
+        "libro.txt:6: warning: section [1]: this line is the marker [2] inside section [1]; "
+        "is the terminator of section [1] missing?");
+
+    QTest::newRow("UTF-8 text") << Replaced(kBook, "\xe8", "\xc3\xa8")
+                                << Replaced(kCompanion, "\xe8", "\xc3\xa8") << Companion::File
+                                << QByteArrayList {
+                                       "libro.txt:14: warning: the file looks like UTF-8; books are read as "
+                                       "Windows-1252, so accented letters would show wrongly",
+                                       "libro.tx2:14: warning: the file looks like UTF-8; books are read as "
+                                       "Windows-1252, so accented letters would show wrongly",
+                                   };
+}
+
+void TestCheck::reportsBrokenPair()
+{
+    QFETCH(QByteArray, book);
+    QFETCH(QByteArray, companion);
+    QFETCH(Companion, kind);
+    QFETCH(QByteArrayList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    const ToolRun run = CheckPair(dir, book, companion, kind);
+
+    const bool isError = expected.first().contains(": error: ");
+    QCOMPARE(run.status, isError ? 1 : 0);
+    QByteArrayList findings = run.out;
+    QVERIFY(!findings.isEmpty());
+    const QByteArray summary = findings.takeLast();
+    QCOMPARE(findings, InFolder(dir, expected));
+    const QByteArray counts = isError ? "1 error, 0 warnings"
+                                      : "0 errors, " + QByteArray::number(expected.size())
+            + (expected.size() == 1 ? " warning" : " warnings");
+    QCOMPARE(summary, "1 book checked: " + counts);
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestCheck::acceptsPair_data()
+{
+    QTest::addColumn<QByteArray>("book");
+    QTest::addColumn<QByteArray>("companion");
+
+    QTest::newRow("sample pair") << kBook << kCompanion;
+    QTest::newRow("line ends differ between the files") << kBook << Replaced(kCompanion, "\n", "\r\n");
+    QTest::newRow("one word left in place")
+        << Replaced(kBook, "il gatto dorme", "dorme") << Replaced(kCompanion, "dorme gatto il", "dorme");
+    QTest::newRow("repeats of one word left in place") << Replaced(kBook, "il gatto dorme", "ah ah ah")
+                                                       << Replaced(kCompanion, "dorme gatto il", "ah ah ah");
+    QTest::newRow("count line in hexadecimal") << Replaced(kBook, "\n3\n", "\n$3\n") << kCompanion;
+    QTest::newRow("later repeat of a marker ignored") << kBook + "[3]\nun capitolo in avanzo\n----------\n"
+                                                      << kCompanion;
+    QTest::newRow("section after the count ignored") << kBook + "[4]\nin avanzo\n" << kCompanion;
+}
+
+void TestCheck::acceptsPair()
+{
+    QFETCH(QByteArray, book);
+    QFETCH(QByteArray, companion);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    const ToolRun run = CheckPair(dir, book, companion);
+
+    QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
+    QCOMPARE(run.status, 0);
+}
+
+void TestCheck::checksFolderBooksInNameOrder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *name : { "c0.TXT", "B1.txt", "a2.txt", ".nascosto.txt", "note.md" })
+        QVERIFY(WriteBytes(dir.filePath(name), kBook));
+    QVERIFY(QDir().mkdir(dir.filePath("cartella.txt")));
+    QVERIFY(WriteBytes(dir.filePath("cartella.txt/d3.txt"), kBook));
+
+    const ToolRun run = Run({ "check", dir.path() });
+
+    QCOMPARE(run.out,
+        InFolder(dir,
+            { "a2.tx2: error: companion file not found", "B1.tx2: error: companion file not found",
+                "c0.tx2: error: companion file not found" })
+            << "3 books checked: 3 errors, 0 warnings");
+    QCOMPARE(run.status, 1);
+}
+
+void TestCheck::warnsAboutFolderWithoutBooks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), kCompanion));
+
+    const ToolRun run = Run({ "check", dir.path() });
+
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QCOMPARE(run.out,
+        QByteArrayList({ folder + ": warning: no book files (*.txt) in this folder",
+            "0 books checked: 0 errors, 1 warning" }));
+    QCOMPARE(run.status, 0);
+}
+
+void TestCheck::reportsPathThatIsNoBook_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("missing") << "assente.txt" << QByteArray("no such file or folder");
+    QTest::newRow("other extension") << "libro.tx2"
+                                     << QByteArray("not a book file: the name must end in .txt");
+}
+
+void TestCheck::reportsPathThatIsNoBook()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), kCompanion));
+    QVERIFY(WriteBytes(dir.filePath("libro.txt"), kBook));
+
+    // The good book after the bad path shows that checking goes on.
+    const ToolRun run = Run({ "check", dir.filePath(name), dir.filePath("libro.txt") });
+
+    QCOMPARE(run.out,
+        QByteArrayList({ QFile::encodeName(dir.filePath(name)) + ": error: " + message,
+            "1 book checked: 1 error, 0 warnings" }));
+    QCOMPARE(run.status, 1);
+}
+
+QTEST_GUILESS_MAIN(TestCheck)
+#include "test_check.moc"

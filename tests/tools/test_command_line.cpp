@@ -1,0 +1,126 @@
+#include "command_line.h"
+#include "tool_fixture.h"
+
+#include <QTest>
+
+using namespace tool_fixture;
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rejectsUsage_data();
+    void rejectsUsage();
+    void printsHelp_data();
+    void printsHelp();
+    void readsScrambleOptions_data();
+    void readsScrambleOptions();
+    void readsCheckPaths();
+};
+
+void TestCommandLine::rejectsUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("nothing") << QStringList() << QByteArray("no command given");
+    QTest::newRow("unknown command") << QStringList { "mescola", "a.txt" }
+                                     << QByteArray("unknown command 'mescola'");
+    QTest::newRow("check without path")
+        << QStringList { "check" } << QByteArray("check: no book file or folder given");
+    QTest::newRow("check with unknown option")
+        << QStringList { "check", "--quiet", "libri" } << QByteArray("check: unknown option '--quiet'");
+    QTest::newRow("scramble without book")
+        << QStringList { "scramble", "--force" } << QByteArray("scramble: no book file given");
+    QTest::newRow("scramble with two books")
+        << QStringList { "scramble", "a.txt", "b.txt" } << QByteArray("scramble: one book file at a time");
+    QTest::newRow("scramble with unknown option")
+        << QStringList { "scramble", "a.txt", "-f" } << QByteArray("scramble: unknown option '-f'");
+    QTest::newRow("seed without value")
+        << QStringList { "scramble", "a.txt", "--seed" } << QByteArray("scramble: --seed needs a value");
+    QTest::newRow("seed not a number") << QStringList { "scramble", "a.txt", "--seed",
+        "12x" } << QByteArray("--seed needs a whole number from 0 to 4294967295, not '12x'");
+    QTest::newRow("seed negative") << QStringList { "scramble", "a.txt",
+        "--seed=-1" } << QByteArray("--seed needs a whole number from 0 to 4294967295, not '-1'");
+    QTest::newRow("seed too large") << QStringList { "scramble", "a.txt", "--seed", "4294967296" }
+                                    << QByteArray("--seed needs a whole number from 0 to 4294967295, not "
+                                                  "'4294967296'");
+}
+
+void TestCommandLine::rejectsUsage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+
+    const ToolRun run = Run(args);
+
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, QByteArrayList({ "frasorio-libro: " + message, "Try 'frasorio-libro --help'." }));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCommandLine::printsHelp_data()
+{
+    QTest::addColumn<QStringList>("args");
+
+    QTest::newRow("alone") << QStringList { "--help" };
+    QTest::newRow("short") << QStringList { "-h" };
+    QTest::newRow("after a command") << QStringList { "scramble", "--help" };
+}
+
+void TestCommandLine::printsHelp()
+{
+    QFETCH(QStringList, args);
+
+    const ToolRun run = Run(args);
+
+    QCOMPARE(run.status, 0);
+    QVERIFY(!run.out.isEmpty());
+    QCOMPARE(run.out.first(), QByteArray("Usage: frasorio-libro check PATH..."));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestCommandLine::readsScrambleOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<uint>("seed");
+    QTest::addColumn<bool>("force");
+
+    QTest::newRow("defaults") << QStringList { "scramble", "a.txt" } << uint(book_tools::kDefaultSeed)
+                              << false;
+    QTest::newRow("options after the book")
+        << QStringList { "scramble", "a.txt", "--seed", "9", "--force" } << 9u << true;
+    QTest::newRow("options before the book")
+        << QStringList { "scramble", "--force", "--seed=4294967295", "a.txt" } << 4294967295u << true;
+}
+
+void TestCommandLine::readsScrambleOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(uint, seed);
+    QFETCH(bool, force);
+    std::vector<std::string> arguments;
+    for (const QString &arg : args)
+        arguments.push_back(arg.toStdString());
+
+    const auto request = book_tools::ParseCommandLine(arguments);
+
+    const auto *options = std::get_if<book_tools::ScrambleOptions>(&request);
+    QVERIFY(options);
+    QCOMPARE(options->bookPath, std::string("a.txt"));
+    QCOMPARE(options->seed, seed);
+    QCOMPARE(options->force, force);
+}
+
+void TestCommandLine::readsCheckPaths()
+{
+    const auto request = book_tools::ParseCommandLine({ "check", "libri", "--", "-strano.txt" });
+
+    const auto *check = std::get_if<book_tools::CheckRequest>(&request);
+    QVERIFY(check);
+    QCOMPARE(check->paths, (std::vector<std::string> { "libri", "-strano.txt" }));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"

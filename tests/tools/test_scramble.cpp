@@ -1,0 +1,293 @@
+#include "line_scrambler.h"
+#include "tool_fixture.h"
+#include "words.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tool_fixture;
+
+class TestScramble : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void companionPassesCheck();
+    void keepsStructureAndLineEnds();
+    void sameSeedSameBytes();
+    void differentSeedsDiffer();
+    void outputIsStableAcrossPlatforms();
+    void neverKeepsTheOrder_data();
+    void neverKeepsTheOrder();
+    void leavesWordsWithoutOtherOrder_data();
+    void leavesWordsWithoutOtherOrder();
+    void refusesAndLeavesFolderAsItWas_data();
+    void refusesAndLeavesFolderAsItWas();
+    void replacesCompanionWithForce();
+};
+
+namespace {
+
+// Lines that challenge the scrambler: CR LF next to LF, an empty line, a line
+// of blanks, one word, repeats, tabs, a Windows-1252 letter, content lines
+// that would read as a terminator or a marker once their blanks are gone,
+// lines outside sections, and a last line without a line end.
+// clang-format off
+const QByteArray kTrickyBook = "Libro\r\n"                          //  1
+                               "3\r\n"                              //  2
+                               "fuori  dalle sezioni\r\n"           //  3
+                               "[1]\r\n"                            //  4
+                               "  ----------\r\n"                   //  5
+                               " [3]\n"                             //  6
+                               "Il titolo\r\n"                      //  7
+                               "----------\r\n"                     //  8
+                               "[2]\n"                              //  9
+                               "Titolo (1)\r\n"                     // 10
+                               "Capitolo primo (3)\n"               // 11
+                               "----------\n"                       // 12
+                               "[3]\r\n"                            // 13
+                               "\r\n"                               // 14
+                               " \t \n"                             // 15
+                               "uno\r\n"                            // 16
+                               "ah ah  ah\n"                        // 17
+                               "la la luna\r\n"                     // 18
+                               "a b\n"                              // 19
+                               "c'\xe8 il sole\tche splende\r\n"    // 20
+                               "----------\n"                       // 21
+                               "dopo la fine";                      // 22
+// clang-format on
+
+// Lines split after each LF, line ends kept.
+QByteArrayList RawLines(const QByteArray &bytes)
+{
+    QByteArrayList lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        const qsizetype end = lf < 0 ? bytes.size() : lf + 1;
+        lines.append(bytes.mid(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+QByteArray LineEnd(const QByteArray &raw)
+{
+    return raw.endsWith("\r\n") ? "\r\n" : raw.endsWith('\n') ? "\n" : "";
+}
+
+QByteArrayList SortedWords(const QByteArray &text)
+{
+    const std::string bytes = text.toStdString();
+    QByteArrayList words;
+    for (const std::string_view word : book_tools::SplitWords(bytes))
+        words.append(QByteArray(word.data(), word.size()));
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// Scrambles the book written as libro.txt in the folder; the companion's
+// bytes, or a null array when scramble failed.
+QByteArray ScrambleIn(const QTemporaryDir &dir, const QByteArray &book, const QStringList &options = {})
+{
+    if (!WriteBytes(dir.filePath("libro.txt"), book))
+        return {};
+    if (Run(QStringList { "scramble", dir.filePath("libro.txt") } + options).status != 0)
+        return {};
+    return ReadBytes(dir.filePath("libro.tx2"));
+}
+
+} // namespace
+
+void TestScramble::companionPassesCheck()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(!ScrambleIn(dir, kTrickyBook).isNull());
+
+    const ToolRun run = Run({ "check", dir.path() });
+
+    QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
+    QCOMPARE(run.status, 0);
+}
+
+void TestScramble::keepsStructureAndLineEnds()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArrayList book = RawLines(kTrickyBook);
+    const QByteArrayList companion = RawLines(ScrambleIn(dir, kTrickyBook));
+    QCOMPARE(companion.size(), book.size());
+
+    // 1-based numbers of lines that must come out as stored.
+    for (const int number : { 1, 2, 3, 4, 5, 6, 8, 9, 12, 13, 14, 16, 21, 22 })
+        QCOMPARE(companion[number - 1], book[number - 1]);
+    QCOMPARE(companion[15 - 1], QByteArray("\n"));
+    QCOMPARE(companion[17 - 1], QByteArray("ah ah ah\n"));
+    QCOMPARE(companion[19 - 1], QByteArray("b a\n"));
+    for (const int number : { 7, 10, 11, 18, 20 }) {
+        const QByteArray &before = book[number - 1];
+        const QByteArray &after = companion[number - 1];
+        QCOMPARE(LineEnd(after), LineEnd(before));
+        QCOMPARE(SortedWords(after.trimmed()), SortedWords(before.trimmed()));
+        QVERIFY2(after.simplified() != before.simplified(), after.constData());
+        QVERIFY2(!after.contains("  ") && !after.contains('\t') && !after.startsWith(' '), after.constData());
+    }
+}
+
+void TestScramble::sameSeedSameBytes()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QVERIFY(first.isValid() && second.isValid());
+
+    const QByteArray once = ScrambleIn(first, kTrickyBook, { "--seed", "4242" });
+    const QByteArray again = ScrambleIn(second, kTrickyBook, { "--seed=4242" });
+
+    QVERIFY(!once.isNull());
+    QCOMPARE(again, once);
+}
+
+void TestScramble::differentSeedsDiffer()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QVERIFY(first.isValid() && second.isValid());
+
+    const QByteArray withDefault = ScrambleIn(first, kTrickyBook);
+    const QByteArray withOther = ScrambleIn(second, kTrickyBook, { "--seed", "2" });
+
+    QVERIFY(!withDefault.isNull() && !withOther.isNull());
+    QVERIFY(withOther != withDefault);
+}
+
+// Companion files are committed next to their books; the same book and seed
+// must give the same file on every platform and standard library.
+void TestScramble::outputIsStableAcrossPlatforms()
+{
+    QCOMPARE(book_tools::ScrambleWords("uno due tre quattro cinque sei", book_tools::kDefaultSeed),
+        std::string("tre cinque quattro due sei uno"));
+}
+
+void TestScramble::neverKeepsTheOrder_data()
+{
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("two words") << QByteArray("a b");
+    QTest::newRow("one word repeated and another") << QByteArray("a a b");
+    QTest::newRow("different word first") << QByteArray("b a a");
+    QTest::newRow("four words with a tab") << QByteArray("x\ty z w");
+}
+
+void TestScramble::neverKeepsTheOrder()
+{
+    QFETCH(QByteArray, line);
+    const QByteArray original = line.simplified();
+
+    for (std::uint32_t seed = 0; seed < 300; ++seed) {
+        const QByteArray scrambled
+            = QByteArray::fromStdString(book_tools::ScrambleWords(line.toStdString(), seed));
+        QVERIFY2(scrambled != original, QByteArray::number(seed).constData());
+        QCOMPARE(SortedWords(scrambled), SortedWords(line));
+        QCOMPARE(scrambled.simplified(), scrambled);
+    }
+}
+
+void TestScramble::leavesWordsWithoutOtherOrder_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("empty") << QByteArray("") << QByteArray("");
+    QTest::newRow("blanks only") << QByteArray(" \t ") << QByteArray("");
+    QTest::newRow("one word among blanks") << QByteArray("\tuno ") << QByteArray("uno");
+    QTest::newRow("one word repeated") << QByteArray("ah  ah\tah") << QByteArray("ah ah ah");
+}
+
+void TestScramble::leavesWordsWithoutOtherOrder()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(QByteArray::fromStdString(book_tools::ScrambleWords(line.toStdString(), 7)), expected);
+}
+
+void TestScramble::refusesAndLeavesFolderAsItWas_data()
+{
+    QTest::addColumn<QString>("bookName");
+    QTest::addColumn<QByteArray>("book");
+    QTest::addColumn<QString>("existing"); // "", "file" or "folder" at libro.tx2
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArrayList>("messages"); // file names without the folder
+
+    QTest::newRow("companion exists")
+        << "libro.txt" << kBook << "file" << QStringList()
+        << QByteArrayList { "libro.tx2: error: the companion file already exists; "
+                            "use --force to replace it" };
+    QTest::newRow("companion path is a folder")
+        << "libro.txt" << kBook << "folder" << QStringList { "--force" }
+        << QByteArrayList { "libro.tx2: error: cannot replace it: Is a directory" };
+    QTest::newRow("book with errors")
+        << "libro.txt" << Replaced(kBook, "\n3\n", "\ntre\n") << "" << QStringList()
+        << QByteArrayList { "libro.txt:2: error: count line: 'tre' is not a valid "
+                            "integer value",
+               "libro.txt: error: the book has errors; no companion "
+               "file written" };
+    // Its companion name would be the book file itself.
+    QTest::newRow("book named .tx2") << "libro.tx2" << kBook << "" << QStringList { "--force" }
+                                     << QByteArrayList {
+                                            "libro.tx2: error: not a book file: the name must end "
+                                            "in .txt"
+                                        };
+}
+
+void TestScramble::refusesAndLeavesFolderAsItWas()
+{
+    QFETCH(QString, bookName);
+    QFETCH(QByteArray, book);
+    QFETCH(QString, existing);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArrayList, messages);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath(bookName), book));
+    if (existing == "file")
+        QVERIFY(WriteBytes(dir.filePath("libro.tx2"), "vecchio"));
+    if (existing == "folder")
+        QVERIFY(QDir().mkdir(dir.filePath("libro.tx2")));
+    const QSet<QString> entriesBefore = Entries(dir.path());
+
+    const ToolRun run = Run(QStringList { "scramble", dir.filePath(bookName) } + options);
+
+    QCOMPARE(run.status, 1);
+    QByteArrayList expected;
+    for (const QByteArray &message : messages)
+        expected.append(QFile::encodeName(dir.path()) + "/" + message);
+    QCOMPARE(run.err, expected);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(Entries(dir.path()), entriesBefore);
+    QCOMPARE(ReadBytes(dir.filePath(bookName)), book);
+    if (existing == "file")
+        QCOMPARE(ReadBytes(dir.filePath("libro.tx2")), QByteArray("vecchio"));
+    if (existing == "folder")
+        QVERIFY(QDir(dir.filePath("libro.tx2")).isEmpty());
+}
+
+void TestScramble::replacesCompanionWithForce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), "vecchio"));
+
+    const QByteArray companion = ScrambleIn(dir, kBook, { "--force" });
+
+    QVERIFY(!companion.isNull());
+    QCOMPARE(Entries(dir.path()), QSet<QString>({ "libro.txt", "libro.tx2" }));
+    QCOMPARE(Run({ "check", dir.filePath("libro.txt") }).status, 0);
+    QCOMPARE(QFileInfo(dir.filePath("libro.tx2")).permissions(),
+        QFileInfo(dir.filePath("libro.txt")).permissions());
+}
+
+QTEST_GUILESS_MAIN(TestScramble)
+#include "test_scramble.moc"

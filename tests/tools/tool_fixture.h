@@ -1,0 +1,116 @@
+#pragma once
+
+// Helpers for the frasorio-libro tests: fixture files written as bytes into
+// a temporary folder, and the tool run in-process.
+
+#include "run_tool.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tool_fixture {
+
+inline bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry of the folder, hidden ones included.
+inline QSet<QString> Entries(const QString &folder)
+{
+    const QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return { names.begin(), names.end() };
+}
+
+// Output lines without their LF; the bytes kept as they are.
+inline QByteArrayList Lines(const std::string &text)
+{
+    QByteArrayList lines = QByteArray::fromStdString(text).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+struct ToolRun
+{
+    int status = -1;
+    QByteArrayList out;
+    QByteArrayList err;
+};
+
+inline ToolRun Run(const QStringList &args)
+{
+    std::vector<std::string> arguments;
+    for (const QString &arg : args)
+        arguments.push_back(arg.toStdString());
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolRun run;
+    run.status = book_tools::RunTool(arguments, out, err);
+    run.out = Lines(out.str());
+    run.err = Lines(err.str());
+    return run;
+}
+
+// A small book whose pair passes the check without findings; line 14 holds
+// a Windows-1252 letter. Tests derive broken pairs from it.
+// clang-format off
+inline const QByteArray kBook = "Libro di prova\n"   //  1
+                                "3\n"                //  2
+                                "[1]\n"              //  3
+                                "Titolo\n"           //  4
+                                "----------\n"       //  5
+                                "\n"                 //  6
+                                "[2]\n"              //  7
+                                "Titolo (1)\n"       //  8
+                                "Indice (2)\n"       //  9
+                                "Capitolo (3)\n"     // 10
+                                "----------\n"       // 11
+                                "\n"                 // 12
+                                "[3]\n"              // 13
+                                "la casa \xe8"
+                                " bella\n"           // 14
+                                "il gatto dorme\n"   // 15
+                                "----------\n";      // 16
+// clang-format on
+
+inline const QByteArray kCompanion = "Libro di prova\n"
+                                     "3\n"
+                                     "[1]\n"
+                                     "Titolo\n"
+                                     "----------\n"
+                                     "\n"
+                                     "[2]\n"
+                                     "(1) Titolo\n"
+                                     "(2) Indice\n"
+                                     "(3) Capitolo\n"
+                                     "----------\n"
+                                     "\n"
+                                     "[3]\n"
+                                     "bella casa la \xe8\n"
+                                     "dorme gatto il\n"
+                                     "----------\n";
+
+inline QByteArray Replaced(QByteArray bytes, const QByteArray &before, const QByteArray &after)
+{
+    return bytes.replace(before, after);
+}
+
+} // namespace tool_fixture

@@ -1,0 +1,143 @@
+#include "book_check.h"
+
+#include "book_file.h"
+#include "encoding_check.h"
+#include "section_index.h"
+
+namespace book_tools {
+
+namespace {
+
+constexpr std::int32_t kContentsSection = 2;
+constexpr long kCountLineNumber = 2;
+
+std::string CountLineText(const TextFile &book)
+{
+    return book.lines.size() >= 2 ? book.lines[1] : std::string();
+}
+
+// Missing sections come in runs when the count line is too high, so a run
+// is reported once instead of once per number.
+void CheckSectionsPresent(
+    const TextFile &book, const SectionIndex &index, std::int32_t count, Diagnostics &found)
+{
+    const std::string expected = "; the count line asks for sections " + SectionRangeText(1, count);
+    std::int64_t next = 1;
+    auto reportGapBefore = [&](std::int64_t present) {
+        if (present <= next)
+            return;
+        const auto first = static_cast<std::int32_t>(next);
+        const auto last = static_cast<std::int32_t>(present - 1);
+        const std::string what = first == last ? "section " : "sections ";
+        found.push_back(MakeError(
+            book.path, kCountLineNumber, what + SectionRangeText(first, last) + " not found" + expected));
+    };
+    for (const std::int32_t section : index.PresentSections(count)) {
+        reportGapBefore(section);
+        next = std::int64_t { section } + 1;
+    }
+    reportGapBefore(std::int64_t { count } + 1);
+}
+
+void CheckTerminated(const TextFile &book, std::int32_t section, const SectionSpan &span, Diagnostics &found)
+{
+    if (!span.terminated) {
+        found.push_back(
+            MakeError(book.path, static_cast<long>(span.marker) + 1, MissingTerminatorMessage(section)));
+    }
+}
+
+void CheckNoMarkerInside(const TextFile &book, std::int32_t section, const SectionSpan &span,
+    std::int32_t count, Diagnostics &found)
+{
+    for (std::size_t i = span.firstLine; i < span.endLine; ++i) {
+        const auto inner = MarkerSection(book.lines[i]);
+        if (inner && *inner >= 1 && *inner <= count) {
+            const std::string marker = book::SectionMarker(section);
+            found.push_back(MakeWarning(book.path, static_cast<long>(i) + 1,
+                "section " + marker + ": this line is the marker " + book::SectionMarker(*inner)
+                    + " inside section " + marker + "; is the terminator of section " + marker
+                    + " missing?"));
+            return; // further markers follow from the same missing terminator
+        }
+    }
+}
+
+void CheckContentsEntries(
+    const TextFile &book, const SectionSpan &span, std::int32_t count, Diagnostics &found)
+{
+    const std::string prefix = "section " + book::SectionMarker(kContentsSection) + ": contents entry '";
+    for (std::size_t i = span.firstLine; i < span.endLine; ++i) {
+        const std::string &entry = book.lines[i];
+        const long lineNumber = static_cast<long>(i) + 1;
+        std::int32_t named = 0;
+        try {
+            named = book::ContentsEntrySection(entry);
+        } catch (const book::BookError &) {
+            found.push_back(
+                MakeError(book.path, lineNumber, prefix + entry + "' has no section number in parentheses"));
+            continue;
+        }
+        // A named section from 1 to the count that the book lacks is already
+        // reported as not found.
+        if (named < 1 || named > count) {
+            found.push_back(MakeError(book.path, lineNumber,
+                prefix + entry + "' names section " + book::SectionMarker(named) + ", outside "
+                    + SectionRangeText(1, count)));
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::int32_t> ValidSectionCount(const TextFile &book)
+{
+    const auto count = book::ParseInteger(CountLineText(book));
+    if (!count || *count < 1)
+        return std::nullopt;
+    return count;
+}
+
+std::string SectionRangeText(std::int32_t first, std::int32_t last)
+{
+    const std::string text = book::SectionMarker(first);
+    return first == last ? text : text + " to " + book::SectionMarker(last);
+}
+
+std::string MissingTerminatorMessage(std::int32_t section)
+{
+    return "section " + book::SectionMarker(section)
+        + ": no terminator line (ten hyphens) before the end of the file";
+}
+
+Diagnostics CheckBookText(const TextFile &book)
+{
+    Diagnostics found;
+    if (const auto warning = EncodingWarning(book))
+        found.push_back(*warning);
+
+    const std::string countLine = CountLineText(book);
+    const auto count = ValidSectionCount(book);
+    if (!count) {
+        const std::string problem = book::IsInteger(countLine)
+            ? "'" + countLine + "' is below 1; it must be the highest section number"
+            : book::NotAnIntegerMessage(countLine);
+        found.push_back(MakeError(book.path, kCountLineNumber, "count line: " + problem));
+        SortByLine(found);
+        return found;
+    }
+
+    const SectionIndex index(book.lines);
+    CheckSectionsPresent(book, index, *count, found);
+    for (const std::int32_t section : index.PresentSections(*count)) {
+        const SectionSpan span = *index.Find(section);
+        CheckTerminated(book, section, span, found);
+        CheckNoMarkerInside(book, section, span, *count, found);
+        if (section == kContentsSection)
+            CheckContentsEntries(book, span, *count, found);
+    }
+    SortByLine(found);
+    return found;
+}
+
+} // namespace book_tools

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "scramble_command.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace book_tools {
+
+struct HelpRequest
+{
+};
+
+struct CheckRequest
+{
+    std::vector<std::string> paths;
+};
+
+using Request = std::variant<HelpRequest, CheckRequest, ScrambleOptions>;
+
+// Reads the arguments after the program name:
+//   --help | -h
+//   check [--] PATH...
+//   scramble BOOK.txt [--seed N] [--force]   (options before or after BOOK)
+// N is a decimal from 0 to 4294967295; "--seed=N" works too. "--help" after
+// a command asks for help as well. Throws book::BookError with the message
+// for the user on a usage error.
+Request ParseCommandLine(const std::vector<std::string> &args);
+
+// The text printed for --help.
+std::string UsageText();
+
+} // namespace book_tools

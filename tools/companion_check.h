@@ -1,0 +1,17 @@
+#pragma once
+
+#include "diagnostic.h"
+#include "text_file.h"
+
+namespace book_tools {
+
+// The checks of a companion file against its book: every section the book
+// has from 1 to its count line present and terminated in the companion; no
+// fewer content lines than the book's section (an error: lines are missing)
+// and no more (a warning: the extra lines have no reference line); each line holding
+// the same words as the book's line, repeats counted, and not in the same
+// order when it has two or more different words; the encoding. With an
+// invalid count line only the encoding is checked. Sorted by line.
+Diagnostics CheckCompanionText(const TextFile &book, const TextFile &companion);
+
+} // namespace book_tools

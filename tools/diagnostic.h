@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace book_tools {
+
+enum class Severity
+{
+    Error,
+    Warning
+};
+
+// One finding about a book, printed compiler style.
+struct Diagnostic
+{
+    Severity severity = Severity::Error;
+    std::string path;
+    long line = 0; // 1-based; 0 when the finding concerns the file as a whole
+    std::string message;
+};
+
+using Diagnostics = std::vector<Diagnostic>;
+
+Diagnostic MakeError(std::string path, long line, std::string message);
+Diagnostic MakeWarning(std::string path, long line, std::string message);
+
+// "FILE:LINE: error: message", or "FILE: error: message" when the line is 0.
+std::string FormatDiagnostic(const Diagnostic &diagnostic);
+
+// Orders the findings by line, keeping the order of findings on one line.
+void SortByLine(Diagnostics &diagnostics);
+
+long CountErrors(const Diagnostics &diagnostics);
+
+} // namespace book_tools

@@ -1,0 +1,48 @@
+#include "run_tool.h"
+
+#include "book_error.h"
+#include "check_command.h"
+#include "command_line.h"
+#include "scramble_command.h"
+
+#include <exception>
+
+namespace book_tools {
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+
+int Run(const Request &request, std::ostream &out, std::ostream &err)
+{
+    if (const auto *check = std::get_if<CheckRequest>(&request))
+        return RunCheck(check->paths, out);
+    if (const auto *scramble = std::get_if<ScrambleOptions>(&request))
+        return RunScramble(*scramble, out, err);
+    out << UsageText();
+    return 0;
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+{
+    Request request;
+    try {
+        request = ParseCommandLine(args);
+    } catch (const book::BookError &e) {
+        err << "frasorio-libro: " << e.what() << "\nTry 'frasorio-libro --help'.\n";
+        return kUsageError;
+    }
+    try {
+        return Run(request, out, err);
+    } catch (const std::exception &e) {
+        // The commands report bad input themselves; this is the last guard
+        // against running out of memory and the like.
+        err << "frasorio-libro: " << e.what() << '\n';
+        return kFailure;
+    }
+}
+
+} // namespace book_tools

@@ -1,0 +1,34 @@
+#include "text_file.h"
+
+#include "line_reader.h"
+
+#include <algorithm>
+
+namespace book_tools {
+
+TextFile ReadTextFile(const std::string &path)
+{
+    book::LineReader reader(path);
+    std::vector<std::string> rawLines;
+    std::string raw;
+    while (reader.ReadRawLine(raw))
+        rawLines.push_back(raw);
+    return TextFileFromRawLines(path, std::move(rawLines));
+}
+
+TextFile TextFileFromRawLines(std::string path, std::vector<std::string> rawLines)
+{
+    TextFile file { std::move(path), std::move(rawLines), {} };
+    file.lines.reserve(file.rawLines.size());
+    for (const std::string &raw : file.rawLines)
+        file.lines.push_back(book::LineText(raw));
+    return file;
+}
+
+std::string_view LineEnd(std::string_view raw)
+{
+    const auto last = raw.find_last_not_of("\r\n");
+    return last == std::string_view::npos ? raw : raw.substr(last + 1);
+}
+
+} // namespace book_tools
