@@ -52,7 +52,8 @@ QString BookList::selectedPath() const
     return m_directory + QDir::separator() + selected.first()->text();
 }
 
-QItemSelectionModel::SelectionFlags BookList::selectionCommand(const QModelIndex &index, const QEvent *event) const
+QItemSelectionModel::SelectionFlags BookList::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
 {
     // A click never takes the selection away (Ctrl-click on the selected
     // entry, or a click on the empty area below the entries).
@@ -78,8 +79,17 @@ void BookList::mousePressEvent(QMouseEvent *event)
 void BookList::focusInEvent(QFocusEvent *event)
 {
     QListWidget::focusInEvent(event);
-    // Qt makes the first entry current on focus; with no selection the first
-    // arrow key press must select the first entry, not the second.
+    // Qt makes the first entry current on focus; with no book chosen the
+    // first key must choose from the top, so nothing is current yet.
     if (selectedItems().isEmpty())
         selectionModel()->clearCurrentIndex();
+}
+
+QModelIndex BookList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // With nothing current Qt starts every move at the first entry; End
+    // must still reach the last one.
+    if (!currentIndex().isValid() && count() > 0 && action == MoveEnd)
+        return model()->index(count() - 1, 0);
+    return QListWidget::moveCursor(action, modifiers);
 }

@@ -68,7 +68,8 @@ bool ChapterField::isAccepted(const QString &typed) const
 {
     const QString decimalSeparator = QLocale().decimalPoint();
     for (const QChar c : typed) {
-        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('+') && c != QLatin1Char('-') && !decimalSeparator.contains(c))
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('+') && c != QLatin1Char('-')
+            && !decimalSeparator.contains(c))
             return false;
     }
     return true;
@@ -76,6 +77,11 @@ bool ChapterField::isAccepted(const QString &typed) const
 
 void ChapterField::keyPressEvent(QKeyEvent *event)
 {
+    // Only Up and Down step the chapter; there is no page step.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     const bool isCommand = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool isPrintable = !typed.isEmpty() && typed.at(0).isPrint();

@@ -4,7 +4,8 @@
 
 // The chapter number field: an editable number with up and down arrows.
 // Its text is the truth: value() is the text as an integer, or the minimum
-// when the text is not one. setValue() clamps to minimum .. maximum, except
+// when the text is not one. The arrows and the Up and Down keys step by 1.
+// setValue() clamps to minimum .. maximum, except
 // when the two are equal. textChanged fires on every real change of the
 // text, typed or set, also while the field is disabled, at once, inside the
 // call that changed it. Only digits, "+", "-" and the decimal separator can

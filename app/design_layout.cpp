@@ -41,8 +41,8 @@ DesignLayout DesignLayout::parse(const QString &table)
             if (!ok || numbers[c] < 0)
                 failAt(i + 1, "expected a whole number");
         }
-        DesignItem item{cells[0], cells[1], QRect(numbers[0], numbers[1], numbers[2], numbers[3]), numbers[4],
-                        numbers[5]};
+        DesignItem item { cells[0], cells[1], QRect(numbers[0], numbers[1], numbers[2], numbers[3]),
+            numbers[4], numbers[5] };
         if (item.rect.width() <= 0 || item.rect.height() <= 0)
             failAt(i + 1, "a control needs a width and a height");
         if (layout.find(item.name))
@@ -66,8 +66,8 @@ DesignLayout DesignLayout::fromFile(const QString &path)
 
 const DesignItem *DesignLayout::find(const QString &name) const
 {
-    const auto it = std::find_if(m_items.cbegin(), m_items.cend(),
-                                 [&name](const DesignItem &item) { return item.name == name; });
+    const auto it = std::find_if(
+        m_items.cbegin(), m_items.cend(), [&name](const DesignItem &item) { return item.name == name; });
     return it == m_items.cend() ? nullptr : &*it;
 }
 
@@ -76,28 +76,27 @@ QList<Placement> DesignLayout::placementsFor(QSize panelSize) const
     QList<Placement> placements;
     if (m_items.isEmpty())
         return placements;
-    QHash<QString, QSize> newSizes{{m_items.first().name, panelSize}};
+    QHash<QString, QSize> newSizes { { m_items.first().name, panelSize } };
     for (qsizetype i = 1; i < m_items.size(); ++i) {
         const DesignItem &item = m_items[i];
         const QSize parentDesign = find(item.parent)->rect.size();
         const QSize parentNew = newSizes.value(item.parent);
         const QRect rect(proportional(item.rect.left(), parentDesign.width(), parentNew.width()),
-                         proportional(item.rect.top(), parentDesign.height(), parentNew.height()),
-                         proportional(item.rect.width(), parentDesign.width(), parentNew.width()),
-                         proportional(item.rect.height(), parentDesign.height(), parentNew.height()));
+            proportional(item.rect.top(), parentDesign.height(), parentNew.height()),
+            proportional(item.rect.width(), parentDesign.width(), parentNew.width()),
+            proportional(item.rect.height(), parentDesign.height(), parentNew.height()));
         newSizes.insert(item.name, rect.size());
-        placements.append({item.name, rect,
-                           item.pointSize > 0 ? scaledPointSize(item.pointSize, item.rect.size(), rect.size()) : 0,
-                           item.itemHeight > 0 ? scaledItemHeight(item.itemHeight, item.rect.size(), rect.size())
-                                               : 0});
+        placements.append({ item.name, rect,
+            item.pointSize > 0 ? scaledPointSize(item.pointSize, item.rect.size(), rect.size()) : 0,
+            item.itemHeight > 0 ? scaledItemHeight(item.itemHeight, item.rect.size(), rect.size()) : 0 });
     }
     return placements;
 }
 
 int scaledPointSize(int designPoints, QSize designSize, QSize newSize)
 {
-    const double ratio = std::min(double(newSize.width()) / designSize.width(),
-                                  double(newSize.height()) / designSize.height());
+    const double ratio = std::min(
+        double(newSize.width()) / designSize.width(), double(newSize.height()) / designSize.height());
     // The small allowance keeps an exact ratio such as 1.5 from being cut
     // to the point below by floating-point noise.
     return std::max(1, int(std::floor(designPoints * ratio + 1e-9)));

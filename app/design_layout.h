@@ -13,9 +13,9 @@ struct DesignItem
 {
     QString name;
     QString parent;
-    QRect rect;          // relative to the parent's client area
-    int pointSize = 0;   // 0: no font to scale
-    int itemHeight = 0;  // 0: not a list
+    QRect rect; // relative to the parent's client area
+    int pointSize = 0; // 0: no font to scale
+    int itemHeight = 0; // 0: not a list
 };
 
 struct Placement

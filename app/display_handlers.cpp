@@ -27,14 +27,14 @@ void TForm1::runLineCheck()
     QList<TextPane::ColouredLine> lines;
     lines.reserve(checked.size());
     for (const CheckedLine &line : checked)
-        lines.append({line.text, line.matches ? kMatchColour : kMismatchColour});
+        lines.append({ line.text, line.matches ? kMatchColour : kMismatchColour });
     RichEdit1->setColouredLines(lines);
     RichEdit1->showFirstLine();
 }
 
 void TForm1::GrandezzaCaratteriChange()
 {
-    for (TextPane *pane : {Memo2, Memo3, Italiano}) {
+    for (TextPane *pane : { Memo2, Memo3, Italiano }) {
         QFont font = pane->font();
         font.setPointSize(GrandezzaCaratteri->value());
         pane->setFont(font);
@@ -44,8 +44,9 @@ void TForm1::GrandezzaCaratteriChange()
 void TForm1::GrassettoClick()
 {
     const QFont current = Italiano->font();
-    const bool styleIsEmpty = !current.bold() && !current.italic() && !current.underline() && !current.strikeOut();
-    for (TextPane *pane : {Memo2, Memo3, Italiano}) {
+    const bool styleIsEmpty
+        = !current.bold() && !current.italic() && !current.underline() && !current.strikeOut();
+    for (TextPane *pane : { Memo2, Memo3, Italiano }) {
         QFont font = pane->font();
         font.setBold(styleIsEmpty);
         font.setItalic(false);

@@ -161,8 +161,8 @@ void TForm1::createControls()
 
 void TForm1::setFocusOrder()
 {
-    const QList<QWidget *> order{RzButton1, Capitoletti, CaricaSchemi, Capitoli, GrandezzaCaratteri,
-                                 Memo2,     Italiano,    Memo3,        RichEdit1, CheckBox1};
+    const QList<QWidget *> order { RzButton1, Capitoletti, CaricaSchemi, Capitoli, GrandezzaCaratteri, Memo2,
+        Italiano, Memo3, RichEdit1, CheckBox1 };
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

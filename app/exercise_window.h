@@ -93,8 +93,7 @@ private:
 
     // Runs a handler with the error guard described at the top.
     void runHandler(void (TForm1::*handler)());
-    template <class Signal, class Sender>
-    void wire(Sender *sender, Signal signal, void (TForm1::*handler)());
+    template <class Signal, class Sender> void wire(Sender *sender, Signal signal, void (TForm1::*handler)());
 
     std::string chosenBookPath() const;
     void reloadContents(const std::string &bookPath);

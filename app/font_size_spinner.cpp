@@ -61,19 +61,19 @@ QAbstractSpinBox::StepEnabled FontSizeSpinner::stepEnabled() const
 
 QSize FontSizeSpinner::sizeHint() const
 {
-    return {64, 24};
+    return { 64, 24 };
 }
 
 QRect FontSizeSpinner::minusRect() const
 {
     const int side = std::min(height(), width() / 3);
-    return {0, 0, side, height()};
+    return { 0, 0, side, height() };
 }
 
 QRect FontSizeSpinner::plusRect() const
 {
     const int side = std::min(height(), width() / 3);
-    return {width() - side, 0, side, height()};
+    return { width() - side, 0, side, height() };
 }
 
 void FontSizeSpinner::showValueText()
@@ -162,14 +162,19 @@ void FontSizeSpinner::mouseReleaseEvent(QMouseEvent *)
     update();
 }
 
-void FontSizeSpinner::mouseMoveEvent(QMouseEvent *) {}
+void FontSizeSpinner::mouseMoveEvent(QMouseEvent *)
+{
+}
 
 void FontSizeSpinner::wheelEvent(QWheelEvent *event)
 {
-    const int notches = event->angleDelta().y() / 120;
-    if (notches == 0)
-        return event->ignore();
-    stepBy(event->modifiers() & Qt::ControlModifier ? notches * m_pageStep : notches);
+    // Fine-grained wheels send parts of a notch; they add up to whole steps.
+    constexpr int kNotch = 120;
+    m_wheelParts += event->angleDelta().y();
+    const int notches = m_wheelParts / kNotch;
+    m_wheelParts %= kNotch;
+    if (notches != 0)
+        stepBy(event->modifiers() & Qt::ControlModifier ? notches * m_pageStep : notches);
     event->accept();
 }
 

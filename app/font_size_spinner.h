@@ -55,4 +55,5 @@ private:
     int m_maximum = 64;
     int m_pageStep = 10;
     int m_pressedStep = 0;
+    int m_wheelParts = 0;
 };

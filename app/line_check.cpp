@@ -9,14 +9,14 @@ QString lineAt(const QStringList &lines, qsizetype index)
 
 } // namespace
 
-QList<CheckedLine> checkLines(const QStringList &typed, const QStringList &reference,
-                              const QStringList &scrambled, bool showReference)
+QList<CheckedLine> checkLines(
+    const QStringList &typed, const QStringList &reference, const QStringList &scrambled, bool showReference)
 {
     QList<CheckedLine> result;
     result.reserve(scrambled.size());
     for (qsizetype i = 0; i < scrambled.size(); ++i) {
         const QString referenceLine = lineAt(reference, i);
-        result.append({showReference ? referenceLine : scrambled[i], lineAt(typed, i) == referenceLine});
+        result.append({ showReference ? referenceLine : scrambled[i], lineAt(typed, i) == referenceLine });
     }
     return result;
 }

@@ -16,8 +16,7 @@ namespace {
 
 // Runs a read that hands lines to a sink, and gives the lines to `show`,
 // also when the read fails half-way: what was read stays shown.
-template <class Read, class Show>
-void readLines(Read read, Show show)
+template <class Read, class Show> void readLines(Read read, Show show)
 {
     QStringList lines;
     const book::LineSink sink = [&lines](const std::string &line) { lines.append(fromAnsi(line)); };
@@ -33,7 +32,7 @@ void readLines(Read read, Show show)
 void appendSection(TextPane *pane, const std::string &path, int section)
 {
     readLines([&](const book::LineSink &sink) { book::LoadSection(path, section, sink); },
-              [pane](const QStringList &lines) { pane->appendLines(lines); });
+        [pane](const QStringList &lines) { pane->appendLines(lines); });
 }
 
 } // namespace
@@ -51,7 +50,7 @@ void TForm1::reloadContents(const std::string &bookPath)
 {
     Capitoli->clear();
     readLines([&](const book::LineSink &sink) { book::LoadContents(bookPath, sink); },
-              [this](const QStringList &entries) { Capitoli->addEntries(entries); });
+        [this](const QStringList &entries) { Capitoli->addEntries(entries); });
 }
 
 void TForm1::CaricaSchemiClick()
@@ -73,11 +72,11 @@ void TForm1::CaricaSchemiClick()
         book::FindSectionMarker(reader, Capitoletti->value());
         // The frame shows the title section's last line.
         readLines([&](const book::LineSink &sink) { book::ReadSectionLines(reader, sink); },
-                  [this](const QStringList &lines) {
-                      Memo2->appendLines(lines);
-                      if (!lines.isEmpty())
-                          GroupBox1->setTitle(QLatin1Char(' ') + lines.last() + QLatin1Char(' '));
-                  });
+            [this](const QStringList &lines) {
+                Memo2->appendLines(lines);
+                if (!lines.isEmpty())
+                    GroupBox1->setTitle(QLatin1Char(' ') + lines.last() + QLatin1Char(' '));
+            });
     }
     appendSection(Italiano, book::CompanionPath(bookPath), Capitoletti->value());
     Capitoletti->setFocus();
