@@ -12,10 +12,11 @@
 #include "text_pane.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -206,7 +207,14 @@ void TForm1::runHandler(void (TForm1::*handler)())
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // A window manager may carry out a handler's maximise after the handler
+    // has placed the focus; that focus stands. Any other size change takes
+    // the focus away with the rearranged controls.
+    const QPointer<QWidget> handlerFocus = m_maximiseRequested ? QApplication::focusWidget() : nullptr;
+    m_maximiseRequested = false;
     runHandler(&TForm1::FormResize);
+    if (handlerFocus)
+        handlerFocus->setFocus();
 }
 
 void TForm1::FormCreate()
@@ -229,5 +237,7 @@ void TForm1::RzButton1Click()
 
 void TForm1::maximise()
 {
+    if (!(windowState() & Qt::WindowMaximized))
+        m_maximiseRequested = true;
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }

@@ -102,4 +102,5 @@ private:
 
     ErrorReporter m_reportError;
     int m_handlerDepth = 0;
+    bool m_maximiseRequested = false;
 };

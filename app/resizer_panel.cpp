@@ -1,5 +1,6 @@
 #include "resizer_panel.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 
 ResizerPanel::ResizerPanel(QWidget *parent)
@@ -29,8 +30,11 @@ void ResizerPanel::rearrange()
         return;
     m_rearranging = true;
     // Hidden while the controls move, so that no half-placed state is
-    // painted. Hiding takes the keyboard focus away from the controls.
+    // painted; the control that had the keyboard focus loses it, and no
+    // control has it until the learner clicks one or a handler sets it.
     const bool wasShown = !isHidden();
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     hide();
     for (const Placement &placement : m_design.placementsFor(size())) {
         auto *control = findChild<QWidget *>(placement.name);

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "resizer_panel.h"
+
 #include <QCheckBox>
 
 namespace {
@@ -157,6 +159,22 @@ private Q_SLOTS:
         QCOMPARE(ui.window.Capitoletti->maximum(), 4);
         QCOMPARE(QApplication::focusWidget(), ui.window.Memo3);
         QVERIFY(ui.window.windowState() & Qt::WindowMaximized);
+    }
+
+    void bookClickInARestoredWindowMaximisesItAndFocusesTyping()
+    {
+        BookFolder folder;
+        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        WindowUnderTest ui(folder.path());
+        ui.window.setWindowState(Qt::WindowNoState);
+        ui.window.resize(700, 520);
+        QTRY_VERIFY(!(ui.window.windowState() & Qt::WindowMaximized));
+
+        ui.clickBook(QStringLiteral("Prova.txt"));
+
+        QTRY_VERIFY(ui.window.windowState() & Qt::WindowMaximized);
+        QTRY_COMPARE(ui.window.Schermo->size(), ui.window.size());
+        QCOMPARE(QApplication::focusWidget(), ui.window.Memo3);
     }
 
     void chapterChangeEmptiesTypingAndCheckAndRebuildsContents()
