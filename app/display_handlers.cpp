@@ -41,6 +41,13 @@ void TForm1::GrandezzaCaratteriChange()
     }
 }
 
+QString TForm1::boldSwitchTip(bool boldIsOn)
+{
+    // The tip says what the next click does.
+    return boldIsOn ? QStringLiteral("Togli il grassetto per i caratteri")
+                    : QStringLiteral("Inserisci il grassetto per i caratteri");
+}
+
 void TForm1::GrassettoClick()
 {
     const QFont current = Italiano->font();
@@ -55,9 +62,7 @@ void TForm1::GrassettoClick()
         pane->setFont(font);
     }
     Grassetto->setGlyph(styleIsEmpty ? Attivo->glyph() : Inattivo->glyph());
-    const QString tip = styleIsEmpty ? QStringLiteral("Togli il grassetto per i caratteri")
-                                     : QStringLiteral("Inserisci il grassetto per i caratteri");
-    Grassetto->setToolTip(tip);
-    Grassetto->setAccessibleName(tip);
+    Grassetto->setToolTip(boldSwitchTip(styleIsEmpty));
+    Grassetto->setAccessibleName(Grassetto->toolTip());
     Memo3->setFocus();
 }

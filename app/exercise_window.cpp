@@ -29,7 +29,6 @@
 namespace {
 
 const QString kFontFamily = QStringLiteral("Courier New");
-const QString kBoldOffTip = QStringLiteral("Inserisci il grassetto per i caratteri");
 
 QFont designFont(int points, bool bold = false)
 {
@@ -120,8 +119,8 @@ void TForm1::createControls()
     Grassetto->setObjectName(QStringLiteral("Grassetto"));
     Grassetto->setFocusPolicy(Qt::NoFocus);
     Grassetto->setGlyph(Inattivo->glyph());
-    Grassetto->setToolTip(kBoldOffTip);
-    Grassetto->setAccessibleName(kBoldOffTip);
+    Grassetto->setToolTip(boldSwitchTip(false));
+    Grassetto->setAccessibleName(Grassetto->toolTip());
 
     Capitoletti = named(new ChapterField(GroupBox1), "Capitoletti", 14, true);
     Capitoletti->setText(QStringLiteral("1"));

@@ -99,6 +99,7 @@ private:
     void reloadContents(const std::string &bookPath);
     void maximise();
     void runLineCheck();
+    static QString boldSwitchTip(bool boldIsOn);
 
     ErrorReporter m_reportError;
     int m_handlerDepth = 0;
