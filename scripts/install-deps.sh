@@ -3,7 +3,16 @@
 # only those that are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools fonts-liberation2 xvfb xauth)
+packages=(
+  # build and run
+  build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools fonts-liberation2
+  # authoring tool's import
+  libzip-dev libxml2-dev
+  # tests: formatting, fuzzing and sanitizers, packages and their checks
+  clang clang-format libclang-rt-14-dev dpkg-dev fakeroot file desktop-file-utils appstream
+  # screenshots in a real window
+  xvfb xauth openbox imagemagick
+)
 
 missing=()
 for package in "${packages[@]}"; do
