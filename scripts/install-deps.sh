@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build and run
-  build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools fonts-liberation2
+  build-essential ccache cmake pkg-config qt6-base-dev qt6-base-dev-tools fonts-liberation2
   # authoring tool's import
   libzip-dev libxml2-dev
   # tests: formatting, fuzzing and sanitizers, packages and their checks
