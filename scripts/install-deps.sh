@@ -9,7 +9,9 @@ packages=(
   # authoring tool's import
   libzip-dev libxml2-dev
   # tests: formatting, fuzzing and sanitizers, packages and their checks
-  clang clang-format libclang-rt-14-dev dpkg-dev fakeroot file desktop-file-utils appstream
+  clang clang-format libclang-rt-14-dev dpkg-dev fakeroot file desktop-file-utils appstream strace
+  # icons of the installed program, rendered from their drawing
+  librsvg2-bin
   # screenshots in a real window
   xvfb xauth openbox imagemagick
 )
