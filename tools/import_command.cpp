@@ -7,10 +7,13 @@
 #include "check_command.h"
 #include "companion_builder.h"
 #include "companion_check.h"
+#include "epub_source.h"
 #include "plain_text_source.h"
 #include "replace_file.h"
 #include "source_check.h"
 #include "text_file.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,43 +52,64 @@ std::string Joined(const std::vector<std::string> &lines)
     return bytes;
 }
 
-// The source read whole; a fault becomes a finding.
-std::optional<std::string> ReadSourceBytes(const std::string &path, Diagnostics &found)
+// A missing source or one that is no regular file becomes a finding.
+bool IsReadableSource(const std::string &path, Diagnostics &found)
 {
     std::error_code error;
     const auto status = fs::status(path, error);
-    if (!fs::exists(status)) {
+    if (!fs::exists(status))
         found.push_back(MakeError(path, 0, "source not found"));
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(status)) {
+    else if (!fs::is_regular_file(status))
         found.push_back(MakeError(path, 0, "source is not a regular file"));
-        return std::nullopt;
-    }
+    return found.empty();
+}
+
+bool IsEpubName(std::string_view path)
+{
+    constexpr std::string_view kExtension = ".epub";
+    return path.size() >= kExtension.size()
+        && QString::fromUtf8(path.substr(path.size() - kExtension.size()))
+               .compare(QLatin1StringView(kExtension), Qt::CaseInsensitive)
+        == 0;
+}
+
+SourceReading ReadPlainText(const std::string &path)
+{
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     if (file)
         bytes << file.rdbuf();
     if (!file || file.bad()) {
-        found.push_back(MakeError(path, 0, "source cannot be read"));
-        return std::nullopt;
+        SourceReading failed;
+        failed.findings.push_back(MakeError(path, 0, "source cannot be read"));
+        return failed;
     }
-    return std::move(bytes).str();
+    SourceReading reading = ReadPlainTextSource(path, std::move(bytes).str());
+    Diagnostics textFaults = CheckSourceBook(reading.book);
+    reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
+    // One path: the findings read best in line order.
+    std::stable_sort(
+        reading.findings.begin(), reading.findings.end(), [](const Diagnostic &a, const Diagnostic &b) {
+            return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+        });
+    return reading;
+}
+
+// An EPUB's findings come in the order of the book, page after page.
+SourceReading ReadEpub(const std::string &path)
+{
+    SourceReading reading = ReadEpubSource(path);
+    Diagnostics textFaults = CheckSourceBook(reading.book);
+    reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
+    return reading;
 }
 
 SourceReading ReadSource(const std::string &path)
 {
     SourceReading reading;
-    if (const auto bytes = ReadSourceBytes(path, reading.findings))
-        reading = ReadPlainTextSource(path, *bytes);
-    Diagnostics textFaults = CheckSourceBook(reading.book);
-    reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
-    // Plain text has one path, so the findings read best in line order.
-    std::stable_sort(
-        reading.findings.begin(), reading.findings.end(), [](const Diagnostic &a, const Diagnostic &b) {
-            return a.path == b.path && std::pair(a.line, a.column) < std::pair(b.line, b.column);
-        });
-    return reading;
+    if (!IsReadableSource(path, reading.findings))
+        return reading;
+    return IsEpubName(path) ? ReadEpub(path) : ReadPlainText(path);
 }
 
 // Both files in memory, checked as "check" would check them on disk.

@@ -47,6 +47,9 @@ void TestImportRoundTrip::importedBookLoads_data()
     const QStringList contents { "Il mattino (3)", "La visita (4)", "La sera (5)" };
     const QString firstLine = QStringLiteral("Ogni mattina Nino apriva la bottega alle sette in punto.");
     QTest::newRow("plain text") << "racconto.md" << title << contents << firstLine;
+    // Written by pandoc from the same text (scripts/make-import-fixtures.sh).
+    QTest::newRow("EPUB 2 by pandoc") << "racconto-epub2.epub" << title << contents << firstLine;
+    QTest::newRow("EPUB 3 by pandoc") << "racconto-epub3.epub" << title << contents << firstLine;
 }
 
 void TestImportRoundTrip::importedBookLoads()
