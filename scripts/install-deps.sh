@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need,
 # only those that are missing. Uses sudo when not run as root.
+# --fixtures adds pandoc, which only scripts/make-import-fixtures.sh needs
+# (the committed EPUB fixtures are rebuilt with it; builds and CI are not).
 set -euo pipefail
 
 packages=(
@@ -15,6 +17,9 @@ packages=(
   # screenshots in a real window
   xvfb xauth openbox imagemagick
 )
+if [ "${1:-}" = "--fixtures" ]; then
+  packages+=(pandoc)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

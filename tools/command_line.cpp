@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "book_error.h"
+#include "usage_error.h"
 
 #include <charconv>
 
@@ -24,7 +24,7 @@ std::uint32_t ParseSeed(const std::string &text)
     const char *end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, seed);
     if (text.empty() || error != std::errc() || stop != end)
-        throw book::BookError("--seed needs a whole number from 0 to 4294967295, not '" + text + "'");
+        throw UsageError("--seed needs a whole number from 0 to 4294967295, not '" + text + "'");
     return seed;
 }
 
@@ -37,41 +37,74 @@ CheckRequest ParseCheck(const std::vector<std::string> &args)
         if (!optionsEnded && arg == "--")
             optionsEnded = true;
         else if (!optionsEnded && IsOption(arg))
-            throw book::BookError("check: unknown option '" + arg + "'");
+            throw UsageError("check: unknown option '" + arg + "'");
         else
             request.paths.push_back(arg);
     }
     if (request.paths.empty())
-        throw book::BookError("check: no book file or folder given");
+        throw UsageError("check: no book file or folder given");
     return request;
+}
+
+// Takes --seed N, --seed=N or --force at args[i] (and the value after it);
+// false when args[i] is none of them.
+bool TakeSeedOrForce(const std::string &command, const std::vector<std::string> &args, std::size_t &i,
+    std::uint32_t &seed, bool &force)
+{
+    constexpr std::string_view kSeedEquals = "--seed=";
+    const std::string &arg = args[i];
+    if (arg == "--force") {
+        force = true;
+    } else if (arg == "--seed") {
+        if (i + 1 == args.size())
+            throw UsageError(command + ": --seed needs a value");
+        seed = ParseSeed(args[++i]);
+    } else if (arg.starts_with(kSeedEquals)) {
+        seed = ParseSeed(arg.substr(kSeedEquals.size()));
+    } else {
+        return false;
+    }
+    return true;
 }
 
 ScrambleOptions ParseScramble(const std::vector<std::string> &args)
 {
     ScrambleOptions options;
     bool haveBook = false;
-    constexpr std::string_view kSeedEquals = "--seed=";
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (arg == "--force") {
-            options.force = true;
-        } else if (arg == "--seed") {
-            if (i + 1 == args.size())
-                throw book::BookError("scramble: --seed needs a value");
-            options.seed = ParseSeed(args[++i]);
-        } else if (arg.starts_with(kSeedEquals)) {
-            options.seed = ParseSeed(arg.substr(kSeedEquals.size()));
-        } else if (IsOption(arg)) {
-            throw book::BookError("scramble: unknown option '" + arg + "'");
+        if (TakeSeedOrForce("scramble", args, i, options.seed, options.force))
+            continue;
+        if (IsOption(arg)) {
+            throw UsageError("scramble: unknown option '" + arg + "'");
         } else if (haveBook) {
-            throw book::BookError("scramble: one book file at a time");
+            throw UsageError("scramble: one book file at a time");
         } else {
             options.bookPath = arg;
             haveBook = true;
         }
     }
     if (!haveBook)
-        throw book::BookError("scramble: no book file given");
+        throw UsageError("scramble: no book file given");
+    return options;
+}
+
+ImportOptions ParseImport(const std::vector<std::string> &args)
+{
+    ImportOptions options;
+    std::vector<std::string> paths;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (TakeSeedOrForce("import", args, i, options.seed, options.force))
+            continue;
+        if (IsOption(arg))
+            throw UsageError("import: unknown option '" + arg + "'");
+        paths.push_back(arg);
+    }
+    if (paths.size() != 2)
+        throw UsageError("import: needs a source and a book file, SOURCE BOOK.txt");
+    options.sourcePath = paths[0];
+    options.bookPath = paths[1];
     return options;
 }
 
@@ -80,7 +113,7 @@ ScrambleOptions ParseScramble(const std::vector<std::string> &args)
 Request ParseCommandLine(const std::vector<std::string> &args)
 {
     if (args.empty())
-        throw book::BookError("no command given");
+        throw UsageError("no command given");
     const std::string &command = args.front();
     if (IsHelp(command))
         return HelpRequest {};
@@ -92,13 +125,16 @@ Request ParseCommandLine(const std::vector<std::string> &args)
         return ParseCheck(args);
     if (command == "scramble")
         return ParseScramble(args);
-    throw book::BookError("unknown command '" + command + "'");
+    if (command == "import")
+        return ParseImport(args);
+    throw UsageError("unknown command '" + command + "'");
 }
 
 std::string UsageText()
 {
     return R"(Usage: frasorio-libro check PATH...
        frasorio-libro scramble BOOK.txt [--seed N] [--force]
+       frasorio-libro import SOURCE BOOK.txt [--seed N] [--force]
        frasorio-libro --help
 
 Authoring tool for Frasorio books. A book is a pair of Windows-1252 text
@@ -125,6 +161,30 @@ Commands:
       --force    replace an existing BOOK.tx2
       A book with errors that check reports is not scrambled; the errors are
       printed instead. The file is written whole or not at all.
+
+  import SOURCE BOOK.txt [--seed N] [--force]
+      Writes BOOK.txt and BOOK.tx2 (scrambled as by scramble) from SOURCE,
+      then checks the pair as check does. SOURCE is an EPUB (2 or 3) when
+      its name ends in .epub, else plain UTF-8 text:
+          # Title
+          Author, source (optional lines)
+          ## First chapter name
+          Lines of the first chapter...
+          ## Second chapter name
+          ...
+      Tabs and no-break spaces become blanks, runs of blanks one blank, and
+      blanks at either end of a line go. Errors, all reported as
+      SOURCE:LINE:COLUMN: error: message (an EPUB's page as
+      SOURCE:MEMBER:LINE): no title or a second one, no chapter, a chapter
+      name that is empty or holds ( or ), a line that reads as a marker
+      [n] or a terminator ----------, a character with no Windows-1252
+      form. An EPUB's chapters are the top-level entries of its table of
+      contents, leaving out the cover, title page and contents; an EPUB
+      with DRM or without a table of contents cannot be imported.
+      --seed N   as for scramble
+      --force    replace an existing BOOK.txt or BOOK.tx2
+      A source with errors writes nothing; each file is written whole or
+      not at all.
 
 Exit status: 0 success (check: no errors), 1 errors found or the command
 failed, 2 usage error.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import_command.h"
 #include "scramble_command.h"
 
 #include <string>
@@ -17,15 +18,16 @@ struct CheckRequest
     std::vector<std::string> paths;
 };
 
-using Request = std::variant<HelpRequest, CheckRequest, ScrambleOptions>;
+using Request = std::variant<HelpRequest, CheckRequest, ScrambleOptions, ImportOptions>;
 
 // Reads the arguments after the program name:
 //   --help | -h
 //   check [--] PATH...
 //   scramble BOOK.txt [--seed N] [--force]   (options before or after BOOK)
+//   import SOURCE BOOK.txt [--seed N] [--force]
 // N is a decimal from 0 to 4294967295; "--seed=N" works too. "--help" after
-// a command asks for help as well. Throws book::BookError with the message
-// for the user on a usage error.
+// a command asks for help as well. Throws UsageError with the message for
+// the user on a usage error.
 Request ParseCommandLine(const std::vector<std::string> &args);
 
 // The text printed for --help.

@@ -19,6 +19,8 @@ std::string FormatDiagnostic(const Diagnostic &diagnostic)
     std::string text = diagnostic.path;
     if (diagnostic.line > 0)
         text += ":" + std::to_string(diagnostic.line);
+    if (diagnostic.line > 0 && diagnostic.column > 0)
+        text += ":" + std::to_string(diagnostic.column);
     text += diagnostic.severity == Severity::Error ? ": error: " : ": warning: ";
     return text + diagnostic.message;
 }

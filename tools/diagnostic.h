@@ -18,6 +18,7 @@ struct Diagnostic
     std::string path;
     long line = 0; // 1-based; 0 when the finding concerns the file as a whole
     std::string message;
+    long column = 0; // 1-based; 0 when unknown or not wanted
 };
 
 using Diagnostics = std::vector<Diagnostic>;
@@ -25,7 +26,8 @@ using Diagnostics = std::vector<Diagnostic>;
 Diagnostic MakeError(std::string path, long line, std::string message);
 Diagnostic MakeWarning(std::string path, long line, std::string message);
 
-// "FILE:LINE: error: message", or "FILE: error: message" when the line is 0.
+// "FILE:LINE: error: message", "FILE:LINE:COLUMN: error: message" when the
+// column is known, or "FILE: error: message" when the line is 0.
 std::string FormatDiagnostic(const Diagnostic &diagnostic);
 
 // Orders the findings by line, keeping the order of findings on one line.

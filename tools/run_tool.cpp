@@ -1,9 +1,10 @@
 #include "run_tool.h"
 
-#include "book_error.h"
 #include "check_command.h"
 #include "command_line.h"
+#include "import_command.h"
 #include "scramble_command.h"
+#include "usage_error.h"
 
 #include <exception>
 
@@ -20,6 +21,8 @@ int Run(const Request &request, std::ostream &out, std::ostream &err)
         return RunCheck(check->paths, out);
     if (const auto *scramble = std::get_if<ScrambleOptions>(&request))
         return RunScramble(*scramble, out, err);
+    if (const auto *import = std::get_if<ImportOptions>(&request))
+        return RunImport(*import, out, err);
     out << UsageText();
     return 0;
 }
@@ -31,7 +34,7 @@ int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     Request request;
     try {
         request = ParseCommandLine(args);
-    } catch (const book::BookError &e) {
+    } catch (const UsageError &e) {
         err << "frasorio-libro: " << e.what() << "\nTry 'frasorio-libro --help'.\n";
         return kUsageError;
     }

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void readsScrambleOptions_data();
     void readsScrambleOptions();
     void readsCheckPaths();
+    void readsImportOptions();
 };
 
 void TestCommandLine::rejectsUsage_data()
@@ -39,6 +40,14 @@ void TestCommandLine::rejectsUsage_data()
         << QStringList { "scramble", "a.txt", "-f" } << QByteArray("scramble: unknown option '-f'");
     QTest::newRow("seed without value")
         << QStringList { "scramble", "a.txt", "--seed" } << QByteArray("scramble: --seed needs a value");
+    QTest::newRow("import without book") << QStringList { "import",
+        "testo.md" } << QByteArray("import: needs a source and a book file, SOURCE BOOK.txt");
+    QTest::newRow("import with three paths") << QStringList { "import", "testo.md", "a.txt",
+        "b.txt" } << QByteArray("import: needs a source and a book file, SOURCE BOOK.txt");
+    QTest::newRow("import with unknown option") << QStringList { "import", "testo.md", "a.txt", "--seme" }
+                                                << QByteArray("import: unknown option '--seme'");
+    QTest::newRow("import seed without value") << QStringList { "import", "testo.md", "a.txt", "--seed" }
+                                               << QByteArray("import: --seed needs a value");
     QTest::newRow("seed not a number") << QStringList { "scramble", "a.txt", "--seed",
         "12x" } << QByteArray("--seed needs a whole number from 0 to 4294967295, not '12x'");
     QTest::newRow("seed negative") << QStringList { "scramble", "a.txt",
@@ -120,6 +129,19 @@ void TestCommandLine::readsCheckPaths()
     const auto *check = std::get_if<book_tools::CheckRequest>(&request);
     QVERIFY(check);
     QCOMPARE(check->paths, (std::vector<std::string> { "libri", "-strano.txt" }));
+}
+
+void TestCommandLine::readsImportOptions()
+{
+    const auto request
+        = book_tools::ParseCommandLine({ "import", "--force", "testo.md", "--seed=5", "a.txt" });
+
+    const auto *options = std::get_if<book_tools::ImportOptions>(&request);
+    QVERIFY(options);
+    QCOMPARE(options->sourcePath, std::string("testo.md"));
+    QCOMPARE(options->bookPath, std::string("a.txt"));
+    QCOMPARE(options->seed, 5u);
+    QVERIFY(options->force);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

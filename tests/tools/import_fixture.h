@@ -1,0 +1,29 @@
+#pragma once
+
+// Helpers for the import tests: a source written into a temporary folder,
+// imported there, and the tool's messages with the folder left out.
+
+#include "tool_fixture.h"
+
+#include <QTemporaryDir>
+
+namespace import_fixture {
+
+// The lines with "FOLDER/" taken out, so that messages can be compared.
+inline QByteArrayList WithoutFolder(QByteArrayList lines, const QTemporaryDir &dir)
+{
+    const QByteArray prefix = QFile::encodeName(dir.path()) + "/";
+    for (QByteArray &line : lines)
+        line.replace(prefix, "");
+    return lines;
+}
+
+// Imports dir/sourceName into dir/libro.txt.
+inline tool_fixture::ToolRun Import(
+    const QTemporaryDir &dir, const QString &sourceName, const QStringList &options = {})
+{
+    return tool_fixture::Run(
+        QStringList { "import", dir.filePath(sourceName), dir.filePath("libro.txt") } + options);
+}
+
+} // namespace import_fixture

@@ -1,0 +1,277 @@
+#include "import_fixture.h"
+
+#include <QMap>
+#include <QTest>
+
+#include <zip.h>
+
+using namespace tool_fixture;
+using namespace import_fixture;
+
+// EPUB sources built here with libzip: what becomes a chapter and a line,
+// and the EPUBs that cannot be imported.
+class TestImportEpub : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesBook_data();
+    void writesBook();
+    void refuses_data();
+    void refuses();
+};
+
+namespace {
+
+using Members = QMap<QString, QByteArray>;
+
+bool WriteEpub(const QString &path, const Members &members)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    // The mimetype member comes first, as the format asks.
+    Members all = members;
+    const QByteArray mimetype = "application/epub+zip";
+    QStringList names = all.keys();
+    names.prepend("mimetype");
+    all.insert("mimetype", mimetype);
+    for (const QString &name : names) {
+        const QByteArray &bytes = all[name];
+        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+const QByteArray kContainer = R"(<?xml version="1.0"?>
+<container version="1.0" xmlns="urn:oasis:names:tc:opendocument:xmlns:container">
+<rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/></rootfiles>
+</container>)";
+
+QByteArray Page(const QByteArray &body)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE html>
+<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops">
+<head><title>Pagina</title><style>p { margin: 0 }</style></head>
+<body>
+)" + body
+        + "\n</body></html>\n";
+}
+
+Members Epub3()
+{
+    return {
+        { "META-INF/container.xml", kContainer },
+        { "OEBPS/content.opf", R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0">
+<metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
+<dc:title>Storie brevi</dc:title><dc:creator>Anna Neri</dc:creator><dc:creator>Luca Bianchi</dc:creator>
+</metadata>
+<manifest>
+<item id="nav" href="nav.xhtml" properties="nav" media-type="application/xhtml+xml"/>
+<item id="cover" href="cover.xhtml" media-type="application/xhtml+xml"/>
+<item id="title" href="title.xhtml" media-type="application/xhtml+xml"/>
+<item id="p1" href="text/parte1.xhtml" media-type="application/xhtml+xml"/>
+<item id="p2" href="text/parte2.xhtml" media-type="application/xhtml+xml"/>
+<item id="p3" href="text/parte%203.xhtml" media-type="application/xhtml+xml"/>
+</manifest>
+<spine><itemref idref="cover"/><itemref idref="title"/><itemref idref="nav"/>
+<itemref idref="p1"/><itemref idref="p2"/><itemref idref="p3"/></spine>
+</package>)" },
+        { "OEBPS/nav.xhtml", Page(R"(<nav epub:type="toc"><h1>Indice</h1><ol>
+<li><a href="cover.xhtml">Copertina</a></li>
+<li><a href="title.xhtml">Storie brevi</a></li>
+<li><a href="nav.xhtml">Indice</a></li>
+<li><a href="text/parte1.xhtml#uno">Il porto</a>
+  <ol><li><a href="text/parte1.xhtml#uno-a">Sotto il molo</a></li></ol></li>
+<li><a href="text/parte1.xhtml#due">La&nbsp;piazza</a></li>
+<li><a href="text/parte%203.xhtml">Il ritorno</a></li>
+</ol></nav>
+<nav epub:type="landmarks"><ol><li><a epub:type="cover" href="cover.xhtml">Copertina</a></li></ol></nav>)") },
+        { "OEBPS/cover.xhtml", Page(R"(<div><img src="copertina.jpg" alt="Copertina"/></div>)") },
+        { "OEBPS/title.xhtml", Page(R"(<h1>Storie brevi</h1><p>Anna Neri</p>)") },
+        { "OEBPS/text/parte1.xhtml", Page(R"(<section id="uno"><h1>Il porto</h1>
+<div><div class="a"><p>Le barche&nbsp;dormivano <em>nel</em>
+ porto.</p>
+<p>Il vento   portava<br/>il sale.</p></div>
+Un gatto guardava.</div>
+<h2 id="uno-a">Sotto il molo</h2>
+<p>L&rsquo;acqua era <span>scura</span><a epub:type="noteref" href="#n1">1</a>, e fredda<sup><a href="#n2">2</a></sup>.</p>
+<script>var testo = "non testo";</script>
+<p><img src="foto.png" alt="una foto"/></p>
+<aside epub:type="footnote" id="n1"><p>Una nota.</p></aside>
+</section>
+<section id="due"><h1>La piazza</h1>
+<p>La piazza era piena di voci &mdash; e di &laquo;colori&raquo;.</p>
+<blockquote>Qui si vende il pesce.</blockquote>
+<ul><li>pane</li><li>vino</li></ul>
+</section>)") },
+        { "OEBPS/text/parte2.xhtml", Page("<p>Alla sera la piazza si svuotava.</p>") },
+        { "OEBPS/text/parte 3.xhtml", Page("<h1>IL RITORNO</h1>\n<p>Tornarono a casa, &egrave; vero.</p>") },
+    };
+}
+
+const QByteArray kEpub3Book
+    = "Storie brevi\n5\n"
+      "[1]\nAnna Neri\nLuca Bianchi\nStorie brevi\n----------\n"
+      "[2]\nIl porto (3)\nLa piazza (4)\nIl ritorno (5)\n----------\n"
+      "[3]\nLe barche dormivano nel porto.\nIl vento portava\nil sale.\nUn gatto guardava.\n"
+      "Sotto il molo\nL\x92"
+      "acqua era scura, e fredda.\n----------\n"
+      "[4]\nLa piazza era piena di voci \x97 e di \xAB"
+      "colori\xBB.\nQui si vende il pesce.\npane\nvino\n"
+      "Alla sera la piazza si svuotava.\n----------\n"
+      "[5]\nTornarono a casa, \xE8 vero.\n----------\n";
+
+Members Epub2()
+{
+    return {
+        { "META-INF/container.xml", kContainer },
+        // Fonts scrambled against copying are no DRM.
+        { "META-INF/encryption.xml", R"(<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"
+ xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData>
+<enc:EncryptionMethod Algorithm="http://www.idpf.org/2008/embedding"/>
+<enc:CipherData><enc:CipherReference URI="OEBPS/font.otf"/></enc:CipherData></enc:EncryptedData></encryption>)" },
+        { "OEBPS/content.opf", R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="2.0">
+<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>Due capitoli</dc:title></metadata>
+<manifest>
+<item id="ncx" href="toc.ncx" media-type="application/x-dtbncx+xml"/>
+<item id="cover" href="copertina.xhtml" media-type="application/xhtml+xml"/>
+<item id="front" href="frontespizio.xhtml" media-type="application/xhtml+xml"/>
+<item id="text" href="capitoli.xhtml" media-type="application/xhtml+xml"/>
+</manifest>
+<spine toc="ncx"><itemref idref="cover"/><itemref idref="front"/><itemref idref="text"/></spine>
+<guide><reference type="cover" href="copertina.xhtml"/><reference type="title-page" href="frontespizio.xhtml"/></guide>
+</package>)" },
+        { "OEBPS/toc.ncx", R"(<?xml version="1.0" encoding="UTF-8"?>
+<ncx xmlns="http://www.daisy.org/z3986/2005/ncx/" version="2005-1"><navMap>
+<navPoint id="a"><navLabel><text>Copertina</text></navLabel><content src="copertina.xhtml"/></navPoint>
+<navPoint id="b"><navLabel><text>Frontespizio</text></navLabel><content src="frontespizio.xhtml"/></navPoint>
+<navPoint id="c"><navLabel><text>Capitolo primo</text></navLabel><content src="capitoli.xhtml#c1"/>
+  <navPoint id="c-1"><navLabel><text>Parte</text></navLabel><content src="capitoli.xhtml#c1-1"/></navPoint>
+</navPoint>
+<navPoint id="d"><navLabel><text>Capitolo secondo</text></navLabel><content src="capitoli.xhtml#c2"/></navPoint>
+</navMap></ncx>)" },
+        { "OEBPS/copertina.xhtml", Page("<p>Una copertina con testo</p>") },
+        { "OEBPS/frontespizio.xhtml", Page("<h1>Due capitoli</h1>") },
+        { "OEBPS/capitoli.xhtml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.1//EN" "http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd">
+<html xmlns="http://www.w3.org/1999/xhtml"><head><title>Capitoli</title></head><body>
+<h2 id="c1">Capitolo primo</h2>
+<p>Prima&nbsp;riga.</p>
+<p id="c1-1">Seconda riga.</p>
+<h2><a id="c2"></a>Capitolo secondo</h2>
+<p>Terza riga.</p>
+</body></html>)" },
+    };
+}
+
+const QByteArray kEpub2Book = "Due capitoli\n4\n"
+                              "[1]\nDue capitoli\n----------\n"
+                              "[2]\nCapitolo primo (3)\nCapitolo secondo (4)\n----------\n"
+                              "[3]\nPrima riga.\nSeconda riga.\n----------\n"
+                              "[4]\nTerza riga.\n----------\n";
+
+} // namespace
+
+void TestImportEpub::writesBook_data()
+{
+    QTest::addColumn<Members>("members");
+    QTest::addColumn<QByteArray>("book");
+
+    QTest::newRow("EPUB 3") << Epub3() << kEpub3Book;
+    QTest::newRow("EPUB 2") << Epub2() << kEpub2Book;
+}
+
+void TestImportEpub::writesBook()
+{
+    QFETCH(Members, members);
+    QFETCH(QByteArray, book);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
+
+    const ToolRun run = Import(dir, "libro.epub");
+
+    QVERIFY2(run.err.isEmpty(), run.err.join('\n').constData());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(ReadBytes(dir.filePath("libro.txt")), book);
+    QCOMPARE(run.out.last(), QByteArray("1 book checked: 0 errors, 0 warnings"));
+}
+
+void TestImportEpub::refuses_data()
+{
+    QTest::addColumn<Members>("members"); // empty: the file is not a ZIP archive
+    QTest::addColumn<QByteArrayList>("errors"); // without the closing "nothing written"
+
+    Members drm = Epub3();
+    drm.insert(
+        "META-INF/encryption.xml", R"(<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"
+ xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData>
+<enc:EncryptionMethod Algorithm="http://www.w3.org/2001/04/xmlenc#aes128-cbc"/>
+<enc:CipherData><enc:CipherReference URI="OEBPS/text/parte1.xhtml"/></enc:CipherData></enc:EncryptedData>
+</encryption>)");
+    QTest::newRow("encrypted")
+        << drm
+        << QByteArrayList {
+               "libro.epub: error: the EPUB is encrypted (DRM); only EPUBs without DRM can be imported"
+           };
+    QTest::newRow("not a ZIP archive")
+        << Members() << QByteArrayList { "libro.epub: error: not an EPUB: the file is not a ZIP archive" };
+    Members noContainer = Epub3();
+    noContainer.remove("META-INF/container.xml");
+    QTest::newRow("no container")
+        << noContainer
+        << QByteArrayList { "libro.epub: error: not an EPUB: the archive has no META-INF/container.xml" };
+    Members noNavigation = Epub3();
+    noNavigation["OEBPS/content.opf"].replace(R"(properties="nav" )", "");
+    QTest::newRow("no navigation") << noNavigation
+                                   << QByteArrayList {
+                                          "libro.epub:OEBPS/content.opf: error: the EPUB has no table of "
+                                          "contents (neither a nav document nor an NCX)"
+                                      };
+    Members faults = Epub3();
+    faults["OEBPS/content.opf"].replace("<dc:title>Storie brevi</dc:title>", "");
+    faults["OEBPS/text/parte2.xhtml"] = Page("<p>Alla sera.</p>\n<p>Verso \xC5\x81\xC3\xB3\x64\xC5\xBA.</p>");
+    faults["OEBPS/nav.xhtml"].replace("Il ritorno", "Il ritorno (fine)");
+    QTest::newRow("faults of the text, in the order of the book")
+        << faults
+        << QByteArrayList {
+               "libro.epub:OEBPS/content.opf: error: no title: the package document has no dc:title",
+               "libro.epub:OEBPS/text/parte2.xhtml:7: error: '\xC5\x81' (U+0141) has no Windows-1252 form",
+               "libro.epub:OEBPS/text/parte2.xhtml:7: error: '\xC5\xBA' (U+017A) has no Windows-1252 form",
+               "libro.epub:OEBPS/nav.xhtml:13: error: the chapter name holds '('; its contents entry needs "
+               "the "
+               "parentheses for the chapter number",
+           };
+}
+
+void TestImportEpub::refuses()
+{
+    QFETCH(Members, members);
+    QFETCH(QByteArrayList, errors);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (members.isEmpty())
+        QVERIFY(WriteBytes(dir.filePath("libro.epub"), "# Titolo\n## Uno\ntesto\n"));
+    else
+        QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
+
+    const ToolRun run = Import(dir, "libro.epub");
+
+    QCOMPARE(run.status, 1);
+    QCOMPARE(WithoutFolder(run.err, dir),
+        errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
+    QCOMPARE(Entries(dir.path()), QSet<QString> { "libro.epub" });
+}
+
+QTEST_GUILESS_MAIN(TestImportEpub)
+#include "test_import_epub.moc"

@@ -1,0 +1,90 @@
+#include "book_file.h"
+#include "import_fixture.h"
+#include "windows1252.h"
+
+#include <QTest>
+
+using namespace tool_fixture;
+using namespace import_fixture;
+
+// A book imported from each kind of source passes "check" and loads through
+// the section operations the window uses, with the same line count in the
+// book and the companion for every section.
+class TestImportRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void importedBookLoads_data();
+    void importedBookLoads();
+};
+
+namespace {
+
+QString FixturePath(const QString &name)
+{
+    return QStringLiteral(FIXTURES_DIR "/") + name;
+}
+
+QStringList SectionLines(const QString &path, std::int32_t section)
+{
+    QStringList lines;
+    book::LoadSection(path.toStdString(), section,
+        [&](const std::string &line) { lines.append(windows1252::decode(line)); });
+    return lines;
+}
+
+} // namespace
+
+void TestImportRoundTrip::importedBookLoads_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("contents");
+    QTest::addColumn<QString>("firstLine"); // of the first chapter
+
+    const QString title = QStringLiteral("La bottega sul canale");
+    const QStringList contents { "Il mattino (3)", "La visita (4)", "La sera (5)" };
+    const QString firstLine = QStringLiteral("Ogni mattina Nino apriva la bottega alle sette in punto.");
+    QTest::newRow("plain text") << "racconto.md" << title << contents << firstLine;
+    // Written by pandoc from the same text (scripts/make-import-fixtures.sh).
+    QTest::newRow("EPUB 2 by pandoc") << "racconto-epub2.epub" << title << contents << firstLine;
+    QTest::newRow("EPUB 3 by pandoc") << "racconto-epub3.epub" << title << contents << firstLine;
+}
+
+void TestImportRoundTrip::importedBookLoads()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, title);
+    QFETCH(QStringList, contents);
+    QFETCH(QString, firstLine);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bookPath = dir.filePath("libro.txt");
+    const QString companionPath = dir.filePath("libro.tx2");
+
+    const ToolRun import = Run({ "import", FixturePath(source), bookPath });
+    QCOMPARE(import.status, 0);
+    QVERIFY2(import.err.isEmpty(), import.err.join('\n').constData());
+    const ToolRun check = Run({ "check", bookPath });
+    QCOMPARE(check.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
+    QCOMPARE(check.status, 0);
+
+    book::LineReader reader(bookPath.toStdString());
+    QCOMPARE(book::ReadCountLine(reader), std::int32_t(2 + contents.size()));
+    QCOMPARE(SectionLines(bookPath, 1).last(), title);
+    QStringList entries;
+    book::LoadContents(
+        bookPath.toStdString(), [&](const std::string &line) { entries.append(windows1252::decode(line)); });
+    QCOMPARE(entries, contents);
+    for (const QString &entry : entries) {
+        const std::int32_t section = book::ContentsEntrySection(entry.toStdString());
+        const QStringList lines = SectionLines(bookPath, section);
+        QVERIFY2(!lines.isEmpty(), qPrintable(entry));
+        QCOMPARE(SectionLines(companionPath, section).size(), lines.size());
+    }
+    QCOMPARE(SectionLines(bookPath, 3).first(), firstLine);
+}
+
+QTEST_GUILESS_MAIN(TestImportRoundTrip)
+#include "test_import_roundtrip.moc"

@@ -1,0 +1,269 @@
+#include "import_fixture.h"
+
+#include <QTest>
+
+using namespace tool_fixture;
+using namespace import_fixture;
+
+// Plain-text sources: the book written for each form of the text, every
+// error with its line and column, and the files left alone on refusal.
+class TestImportText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesBook_data();
+    void writesBook();
+    void reportsEveryError_data();
+    void reportsEveryError();
+    void companionIsScrambleOutput();
+    void refusesToReplace_data();
+    void refusesToReplace();
+    void replacesWithForce();
+};
+
+namespace {
+
+const QByteArray kShortBook = "Titolo\n"
+                              "3\n"
+                              "[1]\n"
+                              "Titolo\n"
+                              "----------\n"
+                              "[2]\n"
+                              "Uno (3)\n"
+                              "----------\n"
+                              "[3]\n"
+                              "testo\n"
+                              "----------\n";
+
+} // namespace
+
+void TestImportText::writesBook_data()
+{
+    QTest::addColumn<QByteArray>("source"); // UTF-8
+    QTest::addColumn<QByteArray>("book"); // Windows-1252
+
+    QTest::newRow("title and one chapter") << QByteArray("# Titolo\n## Uno\ntesto\n") << kShortBook;
+    QTest::newRow("no final line end") << QByteArray("# Titolo\n## Uno\ntesto") << kShortBook;
+    QTest::newRow("byte-order mark and CR LF")
+        << QByteArray("\xEF\xBB\xBF# Titolo\r\n## Uno\r\ntesto\r\n") << kShortBook;
+    QTest::newRow("empty lines before the title and around the chapter")
+        << QByteArray("\n  \n# Titolo\n\n## Uno\n\n\t\ntesto\n\n\n") << kShortBook;
+    QTest::newRow("headings normalised") << QByteArray(" #\tTitolo \n  ##   Uno\t\ntesto\n") << kShortBook;
+    QTest::newRow("blanks, tabs and no-break spaces")
+        << QByteArray("# Titolo\n## Uno\n \t la\t\tcasa \xC2\xA0 bella\xE2\x80\xAF!  \n")
+        << Replaced(kShortBook, "testo", "la casa bella !");
+    QTest::newRow("front lines, empty ones dropped")
+        << QByteArray("# Titolo\nMario Rossi\n\nda un manoscritto\n## Uno\ntesto\n")
+        << Replaced(kShortBook, "[1]\n", "[1]\nMario Rossi\nda un manoscritto\n");
+    QTest::newRow("empty lines inside a chapter kept") << QByteArray("# Titolo\n## Uno\nuno\n\n\ndue\n")
+                                                       << Replaced(kShortBook, "testo\n", "uno\n\n\ndue\n");
+    QTest::newRow("typographic characters") << QByteArray("# Titolo\n## Uno\n\xE2\x80\x9C"
+                                                          "a\xE2\x80\x9D \xE2\x80\x98"
+                                                          "b\xE2\x80\x99 c\xE2\x80\x93"
+                                                          "d\xE2\x80\x94 e\xE2\x80\xA6 5 \xE2\x82\xAC\n")
+                                            << Replaced(kShortBook, "testo",
+                                                   "\x93"
+                                                   "a\x94 \x91"
+                                                   "b\x92 c\x96"
+                                                   "d\x97 e\x85 5 \x80");
+    QTest::newRow("accented letters, composed and combined")
+        << QByteArray("# Titolo\n## Uno\nperch\xC3\xA9 pi\x75\xCC\x80\n")
+        << Replaced(kShortBook, "testo", "perch\xE9 pi\xF9");
+    QTest::newRow("soft hyphen dropped") << QByteArray("# Titolo\n## Uno\nte\xC2\xADsto\n") << kShortBook;
+    QTest::newRow("text that only looks like structure")
+        << QByteArray("# Titolo\n## Uno\n[03]\n[3] e poi\n---------\n### non un titolo\n#titolo\n")
+        << Replaced(kShortBook, "testo\n", "[03]\n[3] e poi\n---------\n### non un titolo\n#titolo\n");
+    QTest::newRow("several chapters")
+        << QByteArray("# Libro\n## Primo capitolo\na\n## Secondo\nb\n## Terzo\nc\n")
+        << QByteArray("Libro\n5\n[1]\nLibro\n----------\n"
+                      "[2]\nPrimo capitolo (3)\nSecondo (4)\nTerzo (5)\n----------\n"
+                      "[3]\na\n----------\n[4]\nb\n----------\n[5]\nc\n----------\n");
+    QTest::newRow("chapter without text")
+        << QByteArray("# Titolo\n## Uno\n\n") << Replaced(kShortBook, "testo\n", "");
+}
+
+void TestImportText::writesBook()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, book);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath("testo.md"), source));
+
+    const ToolRun run = Import(dir, "testo.md");
+
+    QCOMPARE(run.status, 0);
+    QCOMPARE(ReadBytes(dir.filePath("libro.txt")), book);
+    QVERIFY(!ReadBytes(dir.filePath("libro.tx2")).isEmpty());
+    QCOMPARE(run.out.last(), QByteArray("1 book checked: 0 errors, 0 warnings"));
+}
+
+void TestImportText::reportsEveryError_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArrayList>("errors"); // without the closing "nothing written"
+
+    QTest::newRow("empty file")
+        << QByteArray("\n \n")
+        << QByteArrayList {
+               "testo.md: error: no title: the first line that is not empty must be "
+               "'# Title'",
+               "testo.md: error: no chapter: each chapter starts with a line '## Name'",
+           };
+    QTest::newRow("text before the title")
+        << QByteArray("\nprima\n# Titolo\n## Uno\ntesto\n")
+        << QByteArrayList {
+               "testo.md:2:1: error: no title: the first line that is not empty must be the title, '# Title'",
+               "testo.md:3:1: error: a title line must be the first line that is not empty",
+           };
+    QTest::newRow("second title") << QByteArray("# Titolo\n## Uno\ntesto\n  # Altro\n")
+                                  << QByteArrayList {
+                                         "testo.md:4:3: error: a second title line; the title is on line 1",
+                                     };
+    QTest::newRow("empty title") << QByteArray("#\n## Uno\ntesto\n")
+                                 << QByteArrayList { "testo.md:1:1: error: the title is empty" };
+    QTest::newRow("no chapter")
+        << QByteArray("# Titolo\nMario Rossi\n")
+        << QByteArrayList {
+               "testo.md: error: no chapter: each chapter starts with a line '## Name'",
+           };
+    QTest::newRow("empty chapter name") << QByteArray(
+        "# Titolo\n\t## \ntesto\n") << QByteArrayList { "testo.md:2:2: error: the chapter name is empty" };
+    QTest::newRow("parentheses in chapter names") << QByteArray("# Titolo\n## Uno (primo)\na\n## Due) \nb\n")
+                                                  << QByteArrayList {
+                                                         "testo.md:2:8: error: the chapter name holds '('; "
+                                                         "its contents entry needs the parentheses for "
+                                                         "the chapter number",
+                                                         "testo.md:4:7: error: the chapter name holds ')'; "
+                                                         "its contents entry needs the parentheses for "
+                                                         "the chapter number",
+                                                     };
+    QTest::newRow("terminator and markers")
+        << QByteArray("# ----------\n[2]\n## Uno\n  ----------\n[3]\t\n[2147483647]\n")
+        << QByteArrayList {
+               "testo.md:1:3: error: the line reads as the terminator line; it would end the section",
+               "testo.md:2:1: error: the line reads as the section marker [2]",
+               "testo.md:4:3: error: the line reads as the terminator line; it would end the section",
+               "testo.md:5:1: error: the line reads as the section marker [3]",
+               "testo.md:6:1: error: the line reads as the section marker [2147483647]",
+           };
+    QTest::newRow("characters without Windows-1252 form, each named once a line")
+        << QByteArray("# Titolo\n## Uno\n\xC5\x81\xC3\xB3\x64\xC5\xBA \xC5\x81\xC3\xB3\x64\xC5\xBA\n"
+                      "\xF0\x9F\x98\x80\n")
+        << QByteArrayList {
+               "testo.md:3:1: error: '\xC5\x81' (U+0141) has no Windows-1252 form",
+               "testo.md:3:4: error: '\xC5\xBA' (U+017A) has no Windows-1252 form",
+               "testo.md:4:1: error: '\xF0\x9F\x98\x80' (U+1F600) has no Windows-1252 form",
+           };
+    QTest::newRow("control character")
+        << QByteArray("# Titolo\n## Uno\nun\x07suono\n")
+        << QByteArrayList { "testo.md:3:3: error: control character U+0007 cannot be typed" };
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("# Titolo\n## Uno\nperch\xE9 s\xEC\n")
+        << QByteArrayList { "testo.md:3:6: error: not UTF-8 text; save the file as UTF-8" };
+    QTest::newRow("every error of the file")
+        << QByteArray("# Titolo\n## A(\n\xE2\x82\xAC \xE2\x82\xBD\n----------\n")
+        << QByteArrayList {
+               "testo.md:2:5: error: the chapter name holds '('; its contents entry needs the parentheses "
+               "for "
+               "the chapter number",
+               "testo.md:3:3: error: '\xE2\x82\xBD' (U+20BD) has no Windows-1252 form",
+               "testo.md:4:1: error: the line reads as the terminator line; it would end the section",
+           };
+}
+
+void TestImportText::reportsEveryError()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArrayList, errors);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath("testo.md"), source));
+
+    const ToolRun run = Import(dir, "testo.md");
+
+    QCOMPARE(run.status, 1);
+    QCOMPARE(WithoutFolder(run.err, dir),
+        errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(Entries(dir.path()), QSet<QString> { "testo.md" });
+}
+
+void TestImportText::companionIsScrambleOutput()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath("testo.md"),
+        "# Il libro\nAnna\n## Primo\nla casa \xC3\xA8 bella\n\nil gatto dorme sempre\n## Secondo\nuno due "
+        "tre\n"));
+
+    QCOMPARE(Import(dir, "testo.md", { "--seed", "7" }).status, 0);
+    const QByteArray imported = ReadBytes(dir.filePath("libro.tx2"));
+    QCOMPARE(Run({ "scramble", dir.filePath("libro.txt"), "--seed=7", "--force" }).status, 0);
+
+    QCOMPARE(imported, ReadBytes(dir.filePath("libro.tx2")));
+    QVERIFY(imported != ReadBytes(dir.filePath("libro.txt")));
+}
+
+void TestImportText::refusesToReplace_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QByteArrayList>("errors");
+
+    QTest::newRow("book exists") << QStringList { "libro.txt" }
+                                 << QByteArrayList {
+                                        "libro.txt: error: the file already exists; use --force to "
+                                        "replace it"
+                                    };
+    QTest::newRow("companion exists") << QStringList { "libro.tx2" }
+                                      << QByteArrayList { "libro.tx2: error: the file already exists; use "
+                                                          "--force to replace it" };
+    QTest::newRow("both exist") << QStringList { "libro.txt", "libro.tx2" }
+                                << QByteArrayList {
+                                       "libro.txt: error: the file already exists; use --force to replace it",
+                                       "libro.tx2: error: the file already exists; use --force to replace it",
+                                   };
+}
+
+void TestImportText::refusesToReplace()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QByteArrayList, errors);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath("testo.md"), "# Titolo\n## Uno\ntesto\n"));
+    for (const QString &name : existing)
+        QVERIFY(WriteBytes(dir.filePath(name), "vecchio"));
+    const QSet<QString> entriesBefore = Entries(dir.path());
+
+    const ToolRun run = Import(dir, "testo.md");
+
+    QCOMPARE(run.status, 1);
+    QCOMPARE(WithoutFolder(run.err, dir), errors);
+    QCOMPARE(Entries(dir.path()), entriesBefore);
+    for (const QString &name : existing)
+        QCOMPARE(ReadBytes(dir.filePath(name)), QByteArray("vecchio"));
+}
+
+void TestImportText::replacesWithForce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath("testo.md"), "# Titolo\n## Uno\ntesto\n"));
+    QVERIFY(WriteBytes(dir.filePath("libro.txt"), "vecchio"));
+    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), "vecchio"));
+
+    const ToolRun run = Import(dir, "testo.md", { "--force" });
+
+    QCOMPARE(run.status, 0);
+    QCOMPARE(WithoutFolder(run.out, dir),
+        QByteArrayList(
+            { "libro.txt, libro.tx2: book written, 1 chapter", "1 book checked: 0 errors, 0 warnings" }));
+    QCOMPARE(ReadBytes(dir.filePath("libro.txt")), kShortBook);
+    QCOMPARE(ReadBytes(dir.filePath("libro.tx2")), Replaced(kShortBook, "Uno (3)", "(3) Uno"));
+    QCOMPARE(Entries(dir.path()), (QSet<QString> { "testo.md", "libro.txt", "libro.tx2" }));
+}
+
+QTEST_GUILESS_MAIN(TestImportText)
+#include "test_import_text.moc"

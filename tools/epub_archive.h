@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+struct zip;
+
+namespace book_tools {
+
+// An EPUB's ZIP container, read with libzip. Members are named by their
+// full path inside the archive ("OEBPS/content.opf").
+class EpubArchive
+{
+public:
+    // Throws book::BookError (path: the archive) when the file cannot be
+    // opened or is not a ZIP archive.
+    explicit EpubArchive(const std::string &path);
+    ~EpubArchive();
+    EpubArchive(const EpubArchive &) = delete;
+    EpubArchive &operator=(const EpubArchive &) = delete;
+
+    bool Has(const std::string &member) const;
+
+    // The member's bytes. Throws book::BookError when it is missing, larger
+    // than a book's page can sensibly be (a guard against ZIP bombs), or
+    // cannot be read (encrypted with a ZIP password, damaged).
+    std::string Read(const std::string &member) const;
+
+private:
+    std::string m_path;
+    zip *m_archive = nullptr;
+};
+
+} // namespace book_tools

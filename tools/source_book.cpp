@@ -1,0 +1,106 @@
+#include "source_book.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace book_tools {
+
+namespace {
+
+bool IsBlank(char32_t c)
+{
+    // The tab and the no-break spaces (plain, figure, narrow) look like a
+    // blank to the learner, who types a blank.
+    return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u2007' || c == U'\u202F';
+}
+
+constexpr char32_t kSoftHyphen = U'\u00AD';
+
+std::u32string Nfc(const std::u32string &text)
+{
+    const QString normalised
+        = QString::fromUcs4(text.data(), qsizetype(text.size())).normalized(QString::NormalizationForm_C);
+    return normalised.toStdU32String();
+}
+
+bool IsMark(char32_t c)
+{
+    return QChar::isMark(c);
+}
+
+// NFC with the columns carried along: each letter with the marks after it is
+// composed alone and its characters keep the letter's column.
+void ComposeClusters(std::u32string &text, std::vector<long> &columns)
+{
+    std::u32string whole = Nfc(text);
+    if (whole == text)
+        return;
+    if (columns.empty()) {
+        text = std::move(whole);
+        return;
+    }
+    std::u32string composed;
+    std::vector<long> composedColumns;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = start + 1;
+        while (end < text.size() && IsMark(text[end]))
+            ++end;
+        const std::u32string cluster = Nfc(text.substr(start, end - start));
+        composed += cluster;
+        composedColumns.insert(composedColumns.end(), cluster.size(), columns[start]);
+        start = end;
+    }
+    text = std::move(composed);
+    columns = std::move(composedColumns);
+}
+
+} // namespace
+
+long SourceText::ColumnOf(std::size_t index) const
+{
+    return index < columns.size() ? columns[index] : startColumn;
+}
+
+SourceText NormalisedText(
+    const std::u32string &raw, std::string path, long line, const std::vector<long> &columns)
+{
+    SourceText result { {}, std::move(path), line, {}, 0 };
+    const bool knownColumns = columns.size() == raw.size();
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char32_t c = raw[i];
+        if (c == kSoftHyphen)
+            continue;
+        const bool blank = IsBlank(c);
+        if (blank && (result.text.empty() || result.text.back() == U' '))
+            continue;
+        result.text += blank ? U' ' : c;
+        if (knownColumns)
+            result.columns.push_back(columns[i]);
+    }
+    if (!result.text.empty() && result.text.back() == U' ') {
+        result.text.pop_back();
+        if (knownColumns)
+            result.columns.pop_back();
+    }
+    ComposeClusters(result.text, result.columns);
+    if (knownColumns && !columns.empty())
+        result.startColumn = result.columns.empty() ? columns.front() : result.columns.front();
+    return result;
+}
+
+std::string ToUtf8(const std::u32string &text)
+{
+    return QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString();
+}
+
+void TrimEmptyLines(std::vector<SourceText> &lines)
+{
+    const auto notEmpty = [](const SourceText &line) { return !line.text.empty(); };
+    const auto first = std::find_if(lines.begin(), lines.end(), notEmpty);
+    lines.erase(lines.begin(), first);
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), notEmpty);
+    lines.erase(last.base(), lines.end());
+}
+
+} // namespace book_tools

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "diagnostic.h"
+#include "source_book.h"
+
+namespace book_tools {
+
+// An error at a character of a source line (index past the end: the line).
+Diagnostic SourceError(const SourceText &at, std::size_t index, std::string message);
+
+// The faults of the text that no book may hold, each reported where it is,
+// all of them: a line that reads as a terminator or a marker (it would end
+// or shadow a section), a chapter name that is empty or holds "(" or ")"
+// (it would break its contents entry's number), an empty title (unless its
+// line is 0: the reader has said there is none), and characters with no
+// Windows-1252 form or that cannot be typed (control characters), each
+// named once per line.
+Diagnostics CheckSourceBook(const SourceBook &book);
+
+} // namespace book_tools
