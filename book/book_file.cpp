@@ -4,43 +4,43 @@ namespace book {
 
 namespace {
 
-std::string WithoutExtension(const std::string &path)
+std::string withoutExtension(const std::string &path)
 {
     return path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
 }
 
 } // namespace
 
-std::string SectionMarker(std::int32_t section)
+std::string sectionMarker(std::int32_t section)
 {
     return "[" + std::to_string(section) + "]";
 }
 
 std::string CompanionPath(const std::string &bookPath)
 {
-    return WithoutExtension(bookPath) + ".tx2";
+    return withoutExtension(bookPath) + ".tx2";
 }
 
-std::string BookTextPath(const std::string &bookPath)
+std::string bookTextPath(const std::string &bookPath)
 {
-    return WithoutExtension(bookPath) + ".txt";
+    return withoutExtension(bookPath) + ".txt";
 }
 
 void FindSectionMarker(LineReader &reader, std::int32_t section)
 {
-    const std::string marker = SectionMarker(section);
+    const std::string marker = sectionMarker(section);
     std::string line;
-    while (reader.ReadLine(line)) {
+    while (reader.readLine(line)) {
         if (line == marker)
             return;
     }
-    throw BookError("Section " + marker + " not found", reader.Path(), reader.LineNumber());
+    throw BookError("Section " + marker + " not found", reader.path(), reader.lineNumber());
 }
 
 bool ReadSectionLines(LineReader &reader, const LineSink &sink)
 {
     std::string line;
-    while (reader.ReadLine(line)) {
+    while (reader.readLine(line)) {
         if (line == kTerminatorLine)
             return true;
         sink(line);
@@ -48,31 +48,31 @@ bool ReadSectionLines(LineReader &reader, const LineSink &sink)
     return false;
 }
 
-std::int32_t ReadCountLine(LineReader &reader)
+std::int32_t readCountLine(LineReader &reader)
 {
     std::string line;
-    reader.ReadLine(line);
-    reader.ReadLine(line);
-    if (const auto count = ParseInteger(line))
+    reader.readLine(line);
+    reader.readLine(line);
+    if (const auto count = parseInteger(line))
         return *count;
-    throw BookError(NotAnIntegerMessage(line), reader.Path(), 2);
+    throw BookError(notAnIntegerMessage(line), reader.path(), 2);
 }
 
-std::int32_t ContentsEntrySection(std::string_view entry)
+std::int32_t contentsEntrySection(std::string_view entry)
 {
-    return StrToInt(TextBefore(TextAfter(entry, "("), ")"));
+    return strToInt(TextBefore(TextAfter(entry, "("), ")"));
 }
 
-void LoadSection(const std::string &path, std::int32_t section, const LineSink &sink)
+void loadSection(const std::string &path, std::int32_t section, const LineSink &sink)
 {
     LineReader reader(path);
     FindSectionMarker(reader, section);
     ReadSectionLines(reader, sink);
 }
 
-void LoadContents(const std::string &bookPath, const LineSink &sink)
+void loadContents(const std::string &bookPath, const LineSink &sink)
 {
-    LoadSection(BookTextPath(bookPath), 2, sink);
+    loadSection(bookTextPath(bookPath), 2, sink);
 }
 
 } // namespace book

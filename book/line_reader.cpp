@@ -21,7 +21,7 @@ LineReader::LineReader(const std::string &path)
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
-        throw BookError(FileErrorMessage(errno), path);
+        throw BookError(fileErrorMessage(errno), path);
     m_buffer.resize(kBufferSize);
 }
 
@@ -40,14 +40,14 @@ bool LineReader::fillBuffer()
         count = ::read(m_fd, m_buffer.data(), m_buffer.size());
     } while (count < 0 && errno == EINTR);
     if (count < 0)
-        throw BookError(FileErrorMessage(errno), m_path, m_lineNumber + 1);
+        throw BookError(fileErrorMessage(errno), m_path, m_lineNumber + 1);
     m_begin = 0;
     m_end = static_cast<std::size_t>(count);
     m_atEnd = count == 0;
     return count > 0;
 }
 
-bool LineReader::ReadRawLine(std::string &raw)
+bool LineReader::readRawLine(std::string &raw)
 {
     raw.clear();
     for (;;) {
@@ -74,7 +74,7 @@ bool LineReader::ReadRawLine(std::string &raw)
 
 namespace {
 
-void DropLineEnd(std::string &line)
+void dropLineEnd(std::string &line)
 {
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
@@ -83,18 +83,18 @@ void DropLineEnd(std::string &line)
 
 } // namespace
 
-std::string LineText(std::string_view raw)
+std::string lineText(std::string_view raw)
 {
     std::string text(raw);
-    DropLineEnd(text);
+    dropLineEnd(text);
     return text;
 }
 
-bool LineReader::ReadLine(std::string &line)
+bool LineReader::readLine(std::string &line)
 {
-    if (!ReadRawLine(line))
+    if (!readRawLine(line))
         return false;
-    DropLineEnd(line);
+    dropLineEnd(line);
     return true;
 }
 

@@ -6,9 +6,9 @@
 
 namespace book {
 
-// A stored line (as ReadRawLine gives it) turned into its text: the final
+// A stored line (as readRawLine gives it) turned into its text: the final
 // LF and every CR dropped.
-std::string LineText(std::string_view raw);
+std::string lineText(std::string_view raw);
 
 // Reads a text file line by line through large buffered reads.
 // A line ends at LF; every CR is dropped from the line's text (so CR LF and
@@ -17,7 +17,7 @@ std::string LineText(std::string_view raw);
 class LineReader
 {
 public:
-    // Opens the file; throws BookError with FileErrorMessage() when it can't.
+    // Opens the file; throws BookError with fileErrorMessage() when it can't.
     explicit LineReader(const std::string &path);
     ~LineReader();
     LineReader(const LineReader &) = delete;
@@ -25,15 +25,15 @@ public:
 
     // The next line's text, without CRs and LF. False at the end of the
     // file (line is then empty). Throws BookError on a read failure.
-    bool ReadLine(std::string &line);
+    bool readLine(std::string &line);
 
     // The next line as stored, its LF and every CR included. False at the
     // end of the file. For tools that must write lines back unchanged.
-    bool ReadRawLine(std::string &raw);
+    bool readRawLine(std::string &raw);
 
     // 1-based number of the line read last; 0 before the first read.
-    long LineNumber() const noexcept { return m_lineNumber; }
-    const std::string &Path() const noexcept { return m_path; }
+    long lineNumber() const noexcept { return m_lineNumber; }
+    const std::string &path() const noexcept { return m_path; }
 
 private:
     bool fillBuffer();

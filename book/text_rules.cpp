@@ -8,7 +8,7 @@ namespace book {
 
 namespace {
 
-int DigitValue(char c, int base)
+int digitValue(char c, int base)
 {
     int value = -1;
     if (c >= '0' && c <= '9')
@@ -24,7 +24,7 @@ constexpr std::size_t kMaxTextAfter = 255;
 
 } // namespace
 
-std::optional<std::int32_t> ParseInteger(std::string_view text)
+std::optional<std::int32_t> parseInteger(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -49,7 +49,7 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
     constexpr std::int64_t kLimit = std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1;
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        const int digit = DigitValue(text[i], base);
+        const int digit = digitValue(text[i], base);
         if (digit < 0)
             return std::nullopt;
         magnitude = magnitude * base + digit;
@@ -64,19 +64,19 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
 
 bool IsInteger(std::string_view text)
 {
-    return ParseInteger(text).has_value();
+    return parseInteger(text).has_value();
 }
 
-std::string NotAnIntegerMessage(std::string_view text)
+std::string notAnIntegerMessage(std::string_view text)
 {
     return "'" + std::string(text) + "' is not a valid integer value";
 }
 
-std::int32_t StrToInt(std::string_view text)
+std::int32_t strToInt(std::string_view text)
 {
-    if (const auto value = ParseInteger(text))
+    if (const auto value = parseInteger(text))
         return *value;
-    throw BookError(NotAnIntegerMessage(text));
+    throw BookError(notAnIntegerMessage(text));
 }
 
 std::string TextAfter(std::string_view text, std::string_view delimiter)

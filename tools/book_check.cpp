@@ -53,9 +53,9 @@ void CheckNoMarkerInside(const TextFile &book, std::int32_t section, const Secti
     for (std::size_t i = span.firstLine; i < span.endLine; ++i) {
         const auto inner = MarkerSection(book.lines[i]);
         if (inner && *inner >= 1 && *inner <= count) {
-            const std::string marker = book::SectionMarker(section);
+            const std::string marker = book::sectionMarker(section);
             found.push_back(MakeWarning(book.path, static_cast<long>(i) + 1,
-                "section " + marker + ": this line is the marker " + book::SectionMarker(*inner)
+                "section " + marker + ": this line is the marker " + book::sectionMarker(*inner)
                     + " inside section " + marker + "; is the terminator of section " + marker
                     + " missing?"));
             return; // further markers follow from the same missing terminator
@@ -66,13 +66,13 @@ void CheckNoMarkerInside(const TextFile &book, std::int32_t section, const Secti
 void CheckContentsEntries(
     const TextFile &book, const SectionSpan &span, std::int32_t count, Diagnostics &found)
 {
-    const std::string prefix = "section " + book::SectionMarker(kContentsSection) + ": contents entry '";
+    const std::string prefix = "section " + book::sectionMarker(kContentsSection) + ": contents entry '";
     for (std::size_t i = span.firstLine; i < span.endLine; ++i) {
         const std::string &entry = book.lines[i];
         const long lineNumber = static_cast<long>(i) + 1;
         std::int32_t named = 0;
         try {
-            named = book::ContentsEntrySection(entry);
+            named = book::contentsEntrySection(entry);
         } catch (const book::BookError &) {
             found.push_back(
                 MakeError(book.path, lineNumber, prefix + entry + "' has no section number in parentheses"));
@@ -82,7 +82,7 @@ void CheckContentsEntries(
         // reported as not found.
         if (named < 1 || named > count) {
             found.push_back(MakeError(book.path, lineNumber,
-                prefix + entry + "' names section " + book::SectionMarker(named) + ", outside "
+                prefix + entry + "' names section " + book::sectionMarker(named) + ", outside "
                     + SectionRangeText(1, count)));
         }
     }
@@ -92,7 +92,7 @@ void CheckContentsEntries(
 
 std::optional<std::int32_t> ValidSectionCount(const TextFile &book)
 {
-    const auto count = book::ParseInteger(CountLineText(book));
+    const auto count = book::parseInteger(CountLineText(book));
     if (!count || *count < 1)
         return std::nullopt;
     return count;
@@ -100,13 +100,13 @@ std::optional<std::int32_t> ValidSectionCount(const TextFile &book)
 
 std::string SectionRangeText(std::int32_t first, std::int32_t last)
 {
-    const std::string text = book::SectionMarker(first);
-    return first == last ? text : text + " to " + book::SectionMarker(last);
+    const std::string text = book::sectionMarker(first);
+    return first == last ? text : text + " to " + book::sectionMarker(last);
 }
 
 std::string MissingTerminatorMessage(std::int32_t section)
 {
-    return "section " + book::SectionMarker(section)
+    return "section " + book::sectionMarker(section)
         + ": no terminator line (ten hyphens) before the end of the file";
 }
 
@@ -121,7 +121,7 @@ Diagnostics CheckBookText(const TextFile &book)
     if (!count) {
         const std::string problem = book::IsInteger(countLine)
             ? "'" + countLine + "' is below 1; it must be the highest section number"
-            : book::NotAnIntegerMessage(countLine);
+            : book::notAnIntegerMessage(countLine);
         found.push_back(MakeError(book.path, kCountLineNumber, "count line: " + problem));
         SortByLine(found);
         return found;

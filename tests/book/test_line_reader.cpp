@@ -60,8 +60,8 @@ void TestLineReader::readLines_data()
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\n") << QList<QByteArray> { "a", "b" };
     QTest::newRow("LF CR LF gives one empty line")
         << QByteArray("a\n\r\nb") << QList<QByteArray> { "a", "", "b" };
-    QTest::newRow("bytes 0x80 to 0xFF") << QByteArray("\x80\xe0\xe8\xff\n\xa0")
-                                        << QList<QByteArray> { "\x80\xe0\xe8\xff", "\xa0" };
+    QTest::newRow("bytes 0x80 to 0xFF")
+        << QByteArray("\x80\xe0\xe8\xff\n\xa0") << QList<QByteArray> { "\x80\xe0\xe8\xff", "\xa0" };
     QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0\n", 6)
                                << QList<QByteArray> { QByteArray("a\0b", 3), QByteArray(1, '\0') };
 
@@ -105,22 +105,24 @@ void TestLineReader::readLines()
     QVERIFY(WriteBytes(path, bytes));
 
     LineReader reader(path);
-    QCOMPARE(reader.LineNumber(), 0L);
+    QCOMPARE(reader.lineNumber(), 0L);
     std::string line;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QVERIFY2(reader.ReadLine(line), qPrintable(QString("line %1 missing").arg(i + 1)));
+        QVERIFY2(reader.readLine(line), qPrintable(QString("line %1 missing").arg(i + 1)));
         if (Bytes(line) != lines[i]) // compare by hand so long lines don't flood the log
             QFAIL(qPrintable(QString("line %1 differs: %2 bytes read, %3 expected")
-                                 .arg(i + 1).arg(line.size()).arg(lines[i].size())));
-        QCOMPARE(reader.LineNumber(), long(i + 1));
+                                 .arg(i + 1)
+                                 .arg(line.size())
+                                 .arg(lines[i].size())));
+        QCOMPARE(reader.lineNumber(), long(i + 1));
     }
     line = "left over";
-    QVERIFY(!reader.ReadLine(line));
+    QVERIFY(!reader.readLine(line));
     QCOMPARE(Bytes(line), QByteArray());
-    QCOMPARE(reader.LineNumber(), long(lines.size()));
+    QCOMPARE(reader.lineNumber(), long(lines.size()));
     // The end stays the end.
-    QVERIFY(!reader.ReadLine(line));
-    QCOMPARE(reader.LineNumber(), long(lines.size()));
+    QVERIFY(!reader.readLine(line));
+    QCOMPARE(reader.lineNumber(), long(lines.size()));
 }
 
 void TestLineReader::readRawLines_data()
@@ -135,8 +137,8 @@ void TestLineReader::readRawLines_data()
     QTest::newRow("CR inside a line is kept") << QByteArray("[2\r]\n") << QList<QByteArray> { "[2\r]\n" };
     QTest::newRow("CR only") << QByteArray("\r") << QList<QByteArray> { "\r" };
     QTest::newRow("empty lines") << QByteArray("\n\r\n\n") << QList<QByteArray> { "\n", "\r\n", "\n" };
-    QTest::newRow("NUL and high bytes") << QByteArray("\0\xff\r\n\x80", 5)
-                                        << QList<QByteArray> { QByteArray("\0\xff\r\n", 4), "\x80" };
+    QTest::newRow("NUL and high bytes")
+        << QByteArray("\0\xff\r\n\x80", 5) << QList<QByteArray> { QByteArray("\0\xff\r\n", 4), "\x80" };
     const QByteArray longLine = Filled(600000, 'w') + "\r\n";
     QTest::newRow("line of 600000 bytes with CR LF")
         << (longLine + "z") << QList<QByteArray> { longLine, "z" };
@@ -156,12 +158,12 @@ void TestLineReader::readRawLines()
     std::string raw;
     QByteArray joined;
     for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        QVERIFY(reader.ReadRawLine(raw));
+        QVERIFY(reader.readRawLine(raw));
         QVERIFY2(Bytes(raw) == rawLines[i], qPrintable(QString("raw line %1 differs").arg(i + 1)));
-        QCOMPARE(reader.LineNumber(), long(i + 1));
+        QCOMPARE(reader.lineNumber(), long(i + 1));
         joined += Bytes(raw);
     }
-    QVERIFY(!reader.ReadRawLine(raw));
+    QVERIFY(!reader.readRawLine(raw));
     QCOMPARE(Bytes(raw), QByteArray());
     // Tools write raw lines back: together they must be the file, byte for byte.
     QVERIFY(joined == bytes);
@@ -206,13 +208,13 @@ void TestLineReader::readingFolderIsDenied()
     // Opening a folder read-only succeeds; the first read fails with EISDIR.
     LineReader reader(path);
     std::string line;
-    const auto error = CaughtBookError([&] { reader.ReadLine(line); });
+    const auto error = CaughtBookError([&] { reader.readLine(line); });
     QVERIFY(error);
     QCOMPARE(Message(*error), QString("File access denied"));
     QCOMPARE(QString::fromStdString(error->path()), dir.path());
 
     std::string raw;
-    const auto rawError = CaughtBookError([&] { reader.ReadRawLine(raw); });
+    const auto rawError = CaughtBookError([&] { reader.readRawLine(raw); });
     QVERIFY(rawError);
     QCOMPARE(Message(*rawError), QString("File access denied"));
 }
@@ -239,7 +241,7 @@ void TestLineReader::fileErrorMessage()
     QFETCH(int, errorNumber);
     QFETCH(QString, message);
 
-    QCOMPARE(QString::fromStdString(book::FileErrorMessage(errorNumber)), message);
+    QCOMPARE(QString::fromStdString(book::fileErrorMessage(errorNumber)), message);
 }
 
 QTEST_GUILESS_MAIN(TestLineReader)

@@ -53,11 +53,11 @@ void TestTextRules::integers()
     QFETCH(int, value);
 
     const std::string input = text.toStdString();
-    const auto parsed = book::ParseInteger(input);
+    const auto parsed = book::parseInteger(input);
     QVERIFY(parsed.has_value());
     QCOMPARE(*parsed, value);
     QVERIFY(book::IsInteger(input));
-    QCOMPARE(book::StrToInt(input), value);
+    QCOMPARE(book::strToInt(input), value);
 }
 
 void TestTextRules::notIntegers_data()
@@ -93,11 +93,11 @@ void TestTextRules::notIntegers()
     QFETCH(QString, text);
 
     const std::string input = text.toStdString();
-    QVERIFY(!book::ParseInteger(input).has_value());
+    QVERIFY(!book::parseInteger(input).has_value());
     QVERIFY(!book::IsInteger(input));
     try {
-        book::StrToInt(input);
-        QFAIL("StrToInt accepted the text");
+        book::strToInt(input);
+        QFAIL("strToInt accepted the text");
     } catch (const book::BookError &error) {
         QCOMPARE(QString::fromStdString(error.what()), "'" + text + "' is not a valid integer value");
     }
@@ -167,7 +167,8 @@ void TestTextRules::textBefore_data()
     QTest::newRow("multi-character delimiter") << "a--b--c"
                                                << "--"
                                                << "a";
-    QTest::newRow("300 characters before are all kept") << QString(300, 'z') + ")" << ")" << QString(300, 'z');
+    QTest::newRow("300 characters before are all kept") << QString(300, 'z') + ")"
+                                                        << ")" << QString(300, 'z');
 }
 
 void TestTextRules::textBefore()
