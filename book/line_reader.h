@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace book {
 
@@ -17,7 +18,10 @@ std::string lineText(std::string_view raw);
 class LineReader
 {
 public:
-    // Opens the file; throws BookError with fileErrorMessage() when it can't.
+    // Opens the file; throws BookError with fileErrorMessage() when it can't,
+    // and "'NAME' is not a regular file" (NAME without its folder) for a
+    // folder, FIFO, device or socket, or a link to one: those are refused
+    // at once, without blocking and without reading.
     explicit LineReader(const std::string &path);
     ~LineReader();
     LineReader(const LineReader &) = delete;
@@ -31,6 +35,15 @@ public:
     // end of the file. For tools that must write lines back unchanged.
     bool readRawLine(std::string &raw);
 
+    // Consumes the next line without keeping it. False at the end of the file.
+    bool skipLine();
+
+    // Consumes lines up to and including the first whose text equals the
+    // given text (which holds no CR or LF). False, at the end of the file,
+    // when there is none. No line is copied, so the cost is one pass over
+    // the bytes, whatever the length of the lines.
+    bool skipPastLine(std::string_view text);
+
     // 1-based number of the line read last; 0 before the first read.
     long lineNumber() const noexcept { return m_lineNumber; }
     const std::string &path() const noexcept { return m_path; }
@@ -40,7 +53,10 @@ private:
 
     std::string m_path;
     int m_fd = -1;
-    std::vector<char> m_buffer;
+    // Sized to the file, up to a cap, and never zero-filled: opening a small
+    // file costs a small allocation.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_atEnd = false;

@@ -4,6 +4,11 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <string>
 
 using namespace booktest;
@@ -28,11 +33,15 @@ class TestLineReader : public QObject
 private Q_SLOTS:
     void readLines_data();
     void readLines();
+    void skipsAgreeWithReadLine_data();
+    void skipsAgreeWithReadLine();
     void readRawLines_data();
     void readRawLines();
     void openErrors_data();
     void openErrors();
-    void readingFolderIsDenied();
+    void notRegularFiles_data();
+    void notRegularFiles();
+    void linkToRegularFileReads();
     void fileErrorMessage_data();
     void fileErrorMessage();
 };
@@ -125,6 +134,56 @@ void TestLineReader::readLines()
     QCOMPARE(reader.lineNumber(), long(lines.size()));
 }
 
+void TestLineReader::skipsAgreeWithReadLine_data()
+{
+    readLines_data();
+}
+
+// skipLine and skipPastLine take their own path through the buffer; they
+// must split lines exactly as readLine does.
+void TestLineReader::skipsAgreeWithReadLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, lines);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    {
+        LineReader reader(path);
+        long skipped = 0;
+        while (reader.skipLine())
+            QCOMPARE(reader.lineNumber(), ++skipped);
+        QCOMPARE(skipped, long(lines.size()));
+    }
+
+    QList<qsizetype> targets;
+    for (qsizetype i = 0; i < lines.size() && targets.size() < 6; ++i) {
+        if (lines.indexOf(lines[i]) == i)
+            targets.append(i);
+    }
+    if (!lines.isEmpty() && lines.indexOf(lines.last()) == lines.size() - 1)
+        targets.append(lines.size() - 1);
+    for (const qsizetype target : targets) {
+        LineReader reader(path);
+        QVERIFY(reader.skipPastLine(lines[target].toStdString()));
+        QCOMPARE(reader.lineNumber(), long(target + 1));
+        std::string line;
+        if (target + 1 < lines.size()) {
+            QVERIFY(reader.readLine(line));
+            QVERIFY(Bytes(line) == lines[target + 1]);
+        } else {
+            QVERIFY(!reader.readLine(line));
+        }
+    }
+
+    LineReader reader(path);
+    QVERIFY(!reader.skipPastLine("\x01 no such line"));
+    QCOMPARE(reader.lineNumber(), long(lines.size()));
+}
+
 void TestLineReader::readRawLines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -199,24 +258,73 @@ void TestLineReader::openErrors()
     QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
 }
 
-void TestLineReader::readingFolderIsDenied()
+void TestLineReader::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to a folder") << "link to folder";
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("link to a FIFO") << "link to fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("unreadable folder") << "unreadable folder";
+}
+
+// Each would block the open or the first read, or never end; all are
+// refused at once. A hang here shows as the test's time-out.
+void TestLineReader::notRegularFiles()
+{
+    QFETCH(QString, kind);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string target = FilePath(dir, "target");
+    const std::string path = FilePath(dir, "zero.txt");
+    if (kind == "folder" || kind == "unreadable folder") {
+        QVERIFY(::mkdir(path.c_str(), kind == "folder" ? 0700 : 0) == 0);
+    } else if (kind == "link to folder") {
+        QVERIFY(::mkdir(target.c_str(), 0700) == 0);
+        QVERIFY(::symlink(target.c_str(), path.c_str()) == 0);
+    } else if (kind == "fifo") {
+        QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
+    } else if (kind == "link to fifo") {
+        QVERIFY(::mkfifo(target.c_str(), 0600) == 0);
+        QVERIFY(::symlink(target.c_str(), path.c_str()) == 0);
+    } else if (kind == "link to /dev/zero") {
+        QVERIFY(::symlink("/dev/zero", path.c_str()) == 0);
+    } else if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(path.size() < sizeof(address.sun_path));
+        std::strcpy(address.sun_path, path.c_str());
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        QVERIFY(bound);
+    }
+
+    const auto error = CaughtBookError([&] { LineReader reader(path); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), QString("'zero.txt' is not a regular file"));
+    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
+}
+
+void TestLineReader::linkToRegularFileReads()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const std::string path = dir.path().toStdString();
+    const std::string target = FilePath(dir, "target");
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(target, "uno\r\n"));
+    QVERIFY(::symlink(target.c_str(), path.c_str()) == 0);
 
-    // Opening a folder read-only succeeds; the first read fails with EISDIR.
     LineReader reader(path);
     std::string line;
-    const auto error = CaughtBookError([&] { reader.readLine(line); });
-    QVERIFY(error);
-    QCOMPARE(Message(*error), QString("File access denied"));
-    QCOMPARE(QString::fromStdString(error->path()), dir.path());
-
-    std::string raw;
-    const auto rawError = CaughtBookError([&] { reader.readRawLine(raw); });
-    QVERIFY(rawError);
-    QCOMPARE(Message(*rawError), QString("File access denied"));
+    QVERIFY(reader.readLine(line));
+    QCOMPARE(Bytes(line), QByteArray("uno"));
+    QVERIFY(!reader.readLine(line));
 }
 
 void TestLineReader::fileErrorMessage_data()

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <filesystem>
 #include <string>
 
 using namespace booktest;
@@ -78,8 +79,10 @@ private Q_SLOTS:
     void readCountLine();
     void readCountLineErrors_data();
     void readCountLineErrors();
-    void bookPaths_data();
-    void bookPaths();
+    void companionPathByName_data();
+    void companionPathByName();
+    void companionPathInFolder_data();
+    void companionPathInFolder();
     void contentsEntrySection_data();
     void contentsEntrySection();
     void contentsEntrySectionErrors_data();
@@ -90,7 +93,7 @@ private Q_SLOTS:
     void loadSectionErrors();
     void loadContents_data();
     void loadContents();
-    void loadContentsWithoutBookFile();
+    void loadContentsOfMissingBook();
 };
 
 void TestSections::findSectionMarker_data()
@@ -129,6 +132,20 @@ void TestSections::findSectionMarker_data()
         << QByteArray("[3\r]\nsi\n") << 3 << 1L << QList<QByteArray> { "si" };
     QTest::newRow("marker as last line without LF")
         << QByteArray("x\n[3]") << 3 << 2L << QList<QByteArray> {};
+
+    // Around the reader's 256 KiB reads: a marker split by a refill, lines
+    // longer than a read, a marker whose CRs run past a read.
+    constexpr int kRead = 256 * 1024;
+    for (const int shift : { -5, -4, -3, -2, -1, 0, 1 }) {
+        QTest::addRow("marker with CR at read boundary %+d", shift) << QByteArray(kRead + shift, 'x')
+                + "\n[3\r]\r\nsi\n" << 3 << 2L << QList<QByteArray> { "si" };
+    }
+    QTest::newRow("skipped line longer than a read") << QByteArray(3 * kRead, '[') + "\n[3]\nsi\n"
+                                                     << 3 << 2L << QList<QByteArray> { "si" };
+    QTest::newRow("CRs inside the marker longer than a read") << "[3" + QByteArray(kRead + 7, '\r')
+            + "]\nsi\n" << 3 << 1L << QList<QByteArray> { "si" };
+    QTest::newRow("near miss longer than a read") << "[3" + QByteArray(kRead + 7, '\r') + "]]\n[3]\nsi\n"
+                                                  << 3 << 2L << QList<QByteArray> { "si" };
 }
 
 void TestSections::findSectionMarker()
@@ -159,6 +176,9 @@ void TestSections::findSectionMarkerMissing_data()
     QTest::newRow("only look-alike markers")
         << QByteArray("[07]\n[7] \n [7]\n[+7]\n[17]\n[70]\n7\n[7\n") << 7 << "Section [7] not found";
     QTest::newRow("marker inside a longer line") << QByteArray("vedi [7]\n") << 7 << "Section [7] not found";
+    QTest::newRow("last line longer than the marker")
+        << QByteArray("x\n[7]x") << 7 << "Section [7] not found";
+    QTest::newRow("last line a start of the marker") << QByteArray("x\n[7") << 7 << "Section [7] not found";
     QTest::newRow("other sections only")
         << QByteArray("[1]\nuno\n----------\n[2]\ndue\n----------\n") << 12 << "Section [12] not found";
 }
@@ -268,6 +288,7 @@ void TestSections::readCountLine_data()
     QTest::newRow("count with leading blanks") << QByteArray("Libro\n  5\n") << 5;
     QTest::newRow("hexadecimal count") << QByteArray("Libro\n$10\n") << 16;
     QTest::newRow("line 1 is free text even if numeric") << QByteArray("99\n3\n") << 3;
+    QTest::newRow("line 1 longer than a read") << QByteArray(600 * 1024, 'L') + "\r\n6\r\n" << 6;
 }
 
 void TestSections::readCountLine()
@@ -317,37 +338,78 @@ void TestSections::readCountLineErrors()
     QCOMPARE(error->line(), 2L);
 }
 
-void TestSections::bookPaths_data()
+void TestSections::companionPathByName_data()
 {
     QTest::addColumn<QString>("bookPath");
     QTest::addColumn<QString>("companion");
-    QTest::addColumn<QString>("bookText");
 
-    QTest::newRow("lower-case .txt") << "/x/Libro.txt"
-                                     << "/x/Libro.tx2"
-                                     << "/x/Libro.txt";
-    QTest::newRow("upper-case .TXT") << "/x/Libro.TXT"
-                                     << "/x/Libro.tx2"
-                                     << "/x/Libro.txt";
-    QTest::newRow("companion given") << "/x/Libro.tx2"
-                                     << "/x/Libro.tx2"
-                                     << "/x/Libro.txt";
-    QTest::newRow("dots in folder names") << "/a.b/c.txt/Libro.txt"
-                                          << "/a.b/c.txt/Libro.tx2"
-                                          << "/a.b/c.txt/Libro.txt";
-    QTest::newRow("relative path") << "Libro.txt"
-                                   << "Libro.tx2"
-                                   << "Libro.txt";
+    QTest::newRow("lower-case .txt") << "/nowhere/Libro.txt"
+                                     << "/nowhere/Libro.tx2";
+    QTest::newRow("upper-case .TXT, no companion") << "/nowhere/Libro.TXT"
+                                                   << "/nowhere/Libro.tx2";
+    QTest::newRow("companion given") << "/nowhere/Libro.tx2"
+                                     << "/nowhere/Libro.tx2";
+    QTest::newRow("dots in folder names") << "/nowhere/a.b/c.txt/Libro.txt"
+                                          << "/nowhere/a.b/c.txt/Libro.tx2";
+    QTest::newRow("relative path") << "NoSuchBook.txt"
+                                   << "NoSuchBook.tx2";
 }
 
-void TestSections::bookPaths()
+void TestSections::companionPathByName()
 {
     QFETCH(QString, bookPath);
     QFETCH(QString, companion);
-    QFETCH(QString, bookText);
 
     QCOMPARE(QString::fromStdString(book::CompanionPath(bookPath.toStdString())), companion);
-    QCOMPARE(QString::fromStdString(book::bookTextPath(bookPath.toStdString())), bookText);
+}
+
+void TestSections::companionPathInFolder_data()
+{
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<QByteArray>("book");
+    QTest::addColumn<QByteArray>("companion");
+
+    QTest::newRow("exact name") << QByteArrayList { "c.txt", "c.tx2" } << QByteArray("c.txt")
+                                << QByteArray("c.tx2");
+    QTest::newRow("upper-case book, lower-case companion")
+        << QByteArrayList { "c.TXT", "c.tx2" } << QByteArray("c.TXT") << QByteArray("c.tx2");
+    QTest::newRow("upper-case book and companion")
+        << QByteArrayList { "E.TXT", "E.TX2" } << QByteArray("E.TXT") << QByteArray("E.TX2");
+    QTest::newRow("lower-case book, upper-case companion")
+        << QByteArrayList { "c.txt", "c.TX2" } << QByteArray("c.txt") << QByteArray("c.TX2");
+    QTest::newRow("exact name wins over a case match")
+        << QByteArrayList { "c.TXT", "c.TX2", "c.tx2" } << QByteArray("c.TXT") << QByteArray("c.tx2");
+    QTest::newRow("several case matches: first in byte order")
+        << QByteArrayList { "c.TXT", "c.tX2", "c.Tx2" } << QByteArray("c.TXT") << QByteArray("c.Tx2");
+    QTest::newRow("names equal but for case stay apart") << QByteArrayList { "abc.txt", "ABC.txt", "abc.tx2",
+        "ABC.tx2" } << QByteArray("ABC.txt") << QByteArray("ABC.tx2");
+    QTest::newRow("case match of the whole name")
+        << QByteArrayList { "Libro.TXT", "LIBRO.TX2" } << QByteArray("Libro.TXT") << QByteArray("LIBRO.TX2");
+    QTest::newRow("no companion: the exact name")
+        << QByteArrayList { "c.TXT", "c.tx3", "d.tx2" } << QByteArray("c.TXT") << QByteArray("c.tx2");
+    QTest::newRow("Windows-1252 name") << QByteArrayList { "caff\xe8.TXT", "caff\xe8.tx2" }
+                                       << QByteArray("caff\xe8.TXT") << QByteArray("caff\xe8.tx2");
+    QTest::newRow("a case match that is a folder")
+        << QByteArrayList { "c.TXT", "c.TX2/" } << QByteArray("c.TXT") << QByteArray("c.TX2");
+}
+
+void TestSections::companionPathInFolder()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QByteArray, book);
+    QFETCH(QByteArray, companion);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+    for (const QByteArray &file : files) {
+        if (file.endsWith('/'))
+            QVERIFY(std::filesystem::create_directory(folder + file.chopped(1).toStdString()));
+        else
+            QVERIFY(WriteBytes(folder + file.toStdString(), "x\n"));
+    }
+    QCOMPARE(QByteArray::fromStdString(book::CompanionPath(folder + book.toStdString())),
+        QByteArray::fromStdString(folder) + companion);
 }
 
 void TestSections::contentsEntrySection_data()
@@ -464,8 +526,8 @@ void TestSections::loadContents_data()
 {
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("from book file path") << "Libro.txt";
-    QTest::newRow("from companion path") << "Libro.tx2";
+    QTest::newRow("lower-case name") << "Libro.txt";
+    QTest::newRow("upper-case name") << "LIBRO.TXT";
 }
 
 void TestSections::loadContents()
@@ -474,27 +536,27 @@ void TestSections::loadContents()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(FilePath(dir, "Libro.txt"), kBookText));
+    QVERIFY(WriteBytes(FilePath(dir, fileName), kBookText));
     QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
 
-    // The contents list always comes from the ".txt" file, never the scrambled one.
+    // The contents come from the chosen file itself, whatever its case.
     QList<QByteArray> read;
     book::loadContents(FilePath(dir, fileName), CollectInto(read));
     QCOMPARE(read, (QList<QByteArray> { "Capitolo primo (3)", "Capitolo secondo (4)" }));
 }
 
-void TestSections::loadContentsWithoutBookFile()
+void TestSections::loadContentsOfMissingBook()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const std::string companion = FilePath(dir, "Libro.tx2");
-    QVERIFY(WriteBytes(companion, kCompanionText));
+    QVERIFY(WriteBytes(FilePath(dir, "libro.txt"), kBookText));
+    const std::string chosen = FilePath(dir, "Libro.txt");
 
     QList<QByteArray> read;
-    const auto error = CaughtBookError([&] { book::loadContents(companion, CollectInto(read)); });
+    const auto error = CaughtBookError([&] { book::loadContents(chosen, CollectInto(read)); });
     QVERIFY(error);
     QCOMPARE(Message(*error), QString("File not found"));
-    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(FilePath(dir, "Libro.txt")));
+    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(chosen));
 }
 
 QTEST_GUILESS_MAIN(TestSections)

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void reportsBrokenPair();
     void acceptsPair_data();
     void acceptsPair();
+    void findsCompanionWithoutRegardToCase_data();
+    void findsCompanionWithoutRegardToCase();
     void checksFolderBooksInNameOrder();
     void warnsAboutFolderWithoutBooks();
     void reportsPathThatIsNoBook_data();
@@ -195,6 +197,35 @@ void TestCheck::acceptsPair()
 
     QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
     QCOMPARE(run.status, 0);
+}
+
+void TestCheck::findsCompanionWithoutRegardToCase_data()
+{
+    QTest::addColumn<QString>("bookName");
+    QTest::addColumn<QString>("companionName");
+
+    QTest::newRow("ABC.TXT with ABC.TX2") << "ABC.TXT"
+                                          << "ABC.TX2";
+    QTest::newRow("c.TXT with c.tx2") << "c.TXT"
+                                      << "c.tx2";
+    QTest::newRow("c.txt with c.TX2") << "c.txt"
+                                      << "c.TX2";
+}
+
+void TestCheck::findsCompanionWithoutRegardToCase()
+{
+    QFETCH(QString, bookName);
+    QFETCH(QString, companionName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath(bookName), kBook));
+    QVERIFY(WriteBytes(dir.filePath(companionName), kCompanion));
+
+    for (const QString &path : { dir.filePath(bookName), dir.path() }) {
+        const ToolRun run = Run({ "check", path });
+        QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
+        QCOMPARE(run.status, 0);
+    }
 }
 
 void TestCheck::checksFolderBooksInNameOrder()
