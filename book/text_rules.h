@@ -14,6 +14,10 @@ namespace book {
 // 32-bit integer. Nothing when the text does not convert.
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
+// True when the text has the form parseInteger reads but its value does not
+// fit a signed 32-bit integer, so the text names a number, only too large.
+bool isOutOfRange(std::string_view text);
+
 // True when parseInteger converts the text.
 bool IsInteger(std::string_view text);
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::int32_t kContentsSection = 2;
 constexpr long kCountLineNumber = 2;
+constexpr std::size_t kLongLine = 10000;
 
 std::string CountLineText(const TextFile &book)
 {
@@ -74,8 +75,11 @@ void CheckContentsEntries(
         try {
             named = book::contentsEntrySection(entry);
         } catch (const book::BookError &) {
-            found.push_back(
-                MakeError(book.path, lineNumber, prefix + entry + "' has no section number in parentheses"));
+            const bool tooLarge = book::isOutOfRange(book::TextBefore(book::TextAfter(entry, "("), ")"));
+            found.push_back(MakeError(book.path, lineNumber,
+                prefix + entry
+                    + (tooLarge ? "' names a section number out of range"
+                                : "' has no section number in parentheses")));
             continue;
         }
         // A named section from 1 to the count that the book lacks is already
@@ -84,6 +88,19 @@ void CheckContentsEntries(
             found.push_back(MakeError(book.path, lineNumber,
                 prefix + entry + "' names section " + book::sectionMarker(named) + ", outside "
                     + SectionRangeText(1, count)));
+        }
+    }
+}
+
+// Nobody types such a line in one go, and the window slows down over it.
+void CheckLineLengths(const TextFile &book, Diagnostics &found)
+{
+    for (std::size_t i = 0; i < book.lines.size(); ++i) {
+        const std::size_t length = book.lines[i].size();
+        if (length > kLongLine) {
+            found.push_back(MakeWarning(book.path, static_cast<long>(i) + 1,
+                "line of " + std::to_string(length) + " characters, longer than " + std::to_string(kLongLine)
+                    + "; split it into shorter lines"));
         }
     }
 }
@@ -115,6 +132,7 @@ Diagnostics CheckBookText(const TextFile &book)
     Diagnostics found;
     if (const auto warning = EncodingWarning(book))
         found.push_back(*warning);
+    CheckLineLengths(book, found);
 
     const std::string countLine = CountLineText(book);
     const auto count = ValidSectionCount(book);

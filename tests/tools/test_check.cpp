@@ -119,6 +119,15 @@ void TestCheck::reportsBrokenPair_data()
     row("contents entry without parentheses", Replaced(kBook, "Capitolo (3)", "Capitolo 3"),
         Replaced(kCompanion, "(3) Capitolo", "3 Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo 3' has no section number in parentheses");
+    row("contents entry beyond 32 bits", Replaced(kBook, "Capitolo (3)", "Capitolo (99999999999)"),
+        Replaced(kCompanion, "(3) Capitolo", "(99999999999) Capitolo"),
+        "libro.txt:10: error: section [2]: contents entry 'Capitolo (99999999999)' names a section number "
+        "out "
+        "of range");
+    const QByteArray longLine = "a" + QByteArray(" b").repeated(5000);
+    row("line longer than 10000 characters", Replaced(kBook, "il gatto dorme", longLine),
+        Replaced(kCompanion, "dorme gatto il", QByteArray("b ").repeated(5000) + "a"),
+        "libro.txt:15: warning: line of 10001 characters, longer than 10000; split it into shorter lines");
     row("contents entry past the count", Replaced(kBook, "Capitolo (3)", "Capitolo (4)"),
         Replaced(kCompanion, "(3) Capitolo", "(4) Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo (4)' names section [4], outside [1] to "
@@ -183,6 +192,9 @@ void TestCheck::acceptsPair_data()
     QTest::newRow("count line in hexadecimal") << Replaced(kBook, "\n3\n", "\n$3\n") << kCompanion;
     QTest::newRow("later repeat of a marker ignored") << kBook + "[3]\nun capitolo in avanzo\n----------\n"
                                                       << kCompanion;
+    QTest::newRow("line of 10000 characters")
+        << Replaced(kBook, "il gatto dorme", "aa" + QByteArray(" b").repeated(4999))
+        << Replaced(kCompanion, "dorme gatto il", QByteArray("b ").repeated(4999) + "aa");
     QTest::newRow("section after the count ignored") << kBook + "[4]\nin avanzo\n" << kCompanion;
 }
 
