@@ -37,7 +37,7 @@ void ChapterField::setText(const QString &text)
 
 int ChapterField::value() const
 {
-    return book::ParseInteger(toAnsi(text())).value_or(m_minimum);
+    return book::parseInteger(toAnsi(text())).value_or(m_minimum);
 }
 
 void ChapterField::setValue(int value)

@@ -31,7 +31,7 @@ template <class Read, class Show> void readLines(Read read, Show show)
 
 void appendSection(TextPane *pane, const std::string &path, int section)
 {
-    readLines([&](const book::LineSink &sink) { book::LoadSection(path, section, sink); },
+    readLines([&](const book::LineSink &sink) { book::loadSection(path, section, sink); },
         [pane](const QStringList &lines) { pane->appendLines(lines); });
 }
 
@@ -49,7 +49,7 @@ std::string TForm1::chosenBookPath() const
 void TForm1::reloadContents(const std::string &bookPath)
 {
     Capitoli->clear();
-    readLines([&](const book::LineSink &sink) { book::LoadContents(bookPath, sink); },
+    readLines([&](const book::LineSink &sink) { book::loadContents(bookPath, sink); },
         [this](const QStringList &entries) { Capitoli->addEntries(entries); });
 }
 
@@ -68,7 +68,7 @@ void TForm1::CaricaSchemiClick()
     reloadContents(bookPath);
     {
         book::LineReader reader(bookPath);
-        Capitoletti->setMaximum(book::ReadCountLine(reader));
+        Capitoletti->setMaximum(book::readCountLine(reader));
         book::FindSectionMarker(reader, Capitoletti->value());
         // The frame shows the title section's last line.
         readLines([&](const book::LineSink &sink) { book::ReadSectionLines(reader, sink); },
@@ -93,7 +93,7 @@ void TForm1::CapitolettiChange()
     Memo3->clear();
     reloadContents(chosenBookPath());
     const std::string text = toAnsi(Capitoletti->text());
-    if (const auto chapter = book::ParseInteger(text)) {
+    if (const auto chapter = book::parseInteger(text)) {
         if (*chapter >= 1 && *chapter <= Capitoletti->maximum()) {
             Memo2->clear();
             Italiano->clear();
@@ -114,7 +114,7 @@ void TForm1::CapitolettiChange()
 
 void TForm1::CapitoliChange()
 {
-    const int section = book::ContentsEntrySection(toAnsi(Capitoli->currentText()));
+    const int section = book::contentsEntrySection(toAnsi(Capitoli->currentText()));
     Capitoletti->setValue(section);
     RichEdit1->clear();
     Memo3->clear();

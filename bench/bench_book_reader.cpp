@@ -1,6 +1,7 @@
 // Times the book library's line reading on a generated ~50 MB book:
 // opening the book and loading its last section (a scan of the whole file),
-// and reading every line with ReadLine and with ReadRawLine.
+// with the peak memory of that load, and reading every line with readLine
+// and with readRawLine.
 //
 // Usage: bench_book_reader [megabytes] [repeats]
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,10 +29,38 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLinesPerSection = 40;
 
 const char *const kWords[] = {
-    "il",      "la",       "di",      "che",     "non",     "una",     "per",       "con",
-    "sono",    "aveva",    "quando",  "sempre",  "tempo",   "casa",    "strada",    "mattina",
-    "sera",    "piccolo",  "grande",  "vecchio", "giovane", "parole",  "libro",     "pagina",
-    "finestra", "montagna", "fiume",  "silenzio", "ricordo", "domani",  "lentamente", "guardava",
+    "il",
+    "la",
+    "di",
+    "che",
+    "non",
+    "una",
+    "per",
+    "con",
+    "sono",
+    "aveva",
+    "quando",
+    "sempre",
+    "tempo",
+    "casa",
+    "strada",
+    "mattina",
+    "sera",
+    "piccolo",
+    "grande",
+    "vecchio",
+    "giovane",
+    "parole",
+    "libro",
+    "pagina",
+    "finestra",
+    "montagna",
+    "fiume",
+    "silenzio",
+    "ricordo",
+    "domani",
+    "lentamente",
+    "guardava",
 };
 
 // Deterministic, so every run times the same book.
@@ -55,29 +85,46 @@ std::string Sentence(std::uint32_t &state)
     return line;
 }
 
-// Returns the number of the last section.
+// Returns the number of the last section. The chapters go through a side
+// file, so that writing the book does not raise the peak memory measured.
 std::int32_t WriteBook(const fs::path &path, std::size_t targetBytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    std::uint32_t state = 12345;
+    const fs::path bodyPath = path.string() + ".body";
     std::vector<std::string> chapters;
-    std::string body;
     std::int32_t section = 3;
-    for (std::size_t written = 0; written < targetBytes; ++section) {
-        std::string chapter = "[" + std::to_string(section) + "]\r\n";
-        for (int i = 0; i < kLinesPerSection; ++i)
-            chapter += (i % 10 == 9) ? std::string("\r\n") : Sentence(state) + "\r\n";
-        chapter += "----------\r\n";
-        written += chapter.size();
-        body += chapter;
-        chapters.push_back("Capitolo " + std::to_string(section - 2) + " (" + std::to_string(section) + ")");
+    {
+        std::ofstream body(bodyPath, std::ios::binary);
+        std::uint32_t state = 12345;
+        for (std::size_t written = 0; written < targetBytes; ++section) {
+            std::string chapter = "[" + std::to_string(section) + "]\r\n";
+            for (int i = 0; i < kLinesPerSection; ++i)
+                chapter += (i % 10 == 9) ? std::string("\r\n") : Sentence(state) + "\r\n";
+            chapter += "----------\r\n";
+            written += chapter.size();
+            body << chapter;
+            chapters.push_back(
+                "Capitolo " + std::to_string(section - 2) + " (" + std::to_string(section) + ")");
+        }
     }
     const std::int32_t last = section - 1;
+    std::ofstream out(path, std::ios::binary);
     out << "Libro di prova\r\n" << last << "\r\n[1]\r\nLibro di prova\r\n----------\r\n[2]\r\n";
     for (const auto &entry : chapters)
         out << entry << "\r\n";
-    out << "----------\r\n" << body;
+    out << "----------\r\n";
+    {
+        std::ifstream body(bodyPath, std::ios::binary);
+        out << body.rdbuf();
+    }
+    fs::remove(bodyPath);
     return last;
+}
+
+double PeakMegabytes()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 struct Timing
@@ -101,7 +148,7 @@ Timing Time(int repeats, const std::function<void()> &action)
 void Report(const char *what, double megabytes, Timing timing)
 {
     std::printf("%-40s best %8.1f ms %8.1f MB/s   median %8.1f ms %8.1f MB/s\n", what, timing.best * 1000,
-                megabytes / timing.best, timing.median * 1000, megabytes / timing.median);
+        megabytes / timing.best, timing.median * 1000, megabytes / timing.median);
 }
 
 } // namespace
@@ -127,23 +174,25 @@ int main(int argc, char **argv)
         std::printf("book: %.1f MB, %d sections, %d repeats (file in the page cache)\n", size, last, repeats);
 
         std::size_t sink = 0; // keeps the reads from being optimised away
+        const double peakBefore = PeakMegabytes();
         Report("open + find last section + read it", size, Time(repeats, [&] {
-                   std::size_t lines = 0;
-                   book::LoadSection(path, last, [&](const std::string &line) { lines += 1 + line.size(); });
-                   sink += lines;
-               }));
-        Report("read all lines (ReadLine)", size, Time(repeats, [&] {
-                   book::LineReader reader(path);
-                   std::string line;
-                   while (reader.ReadLine(line))
-                       sink += line.size();
-               }));
-        Report("read all lines (ReadRawLine)", size, Time(repeats, [&] {
-                   book::LineReader reader(path);
-                   std::string raw;
-                   while (reader.ReadRawLine(raw))
-                       sink += raw.size();
-               }));
+            std::size_t lines = 0;
+            book::loadSection(path, last, [&](const std::string &line) { lines += 1 + line.size(); });
+            sink += lines;
+        }));
+        std::printf("peak memory: %.1f MB before the loads, %.1f MB after\n", peakBefore, PeakMegabytes());
+        Report("read all lines (readLine)", size, Time(repeats, [&] {
+            book::LineReader reader(path);
+            std::string line;
+            while (reader.readLine(line))
+                sink += line.size();
+        }));
+        Report("read all lines (readRawLine)", size, Time(repeats, [&] {
+            book::LineReader reader(path);
+            std::string raw;
+            while (reader.readRawLine(raw))
+                sink += raw.size();
+        }));
         std::printf("(checksum %zu)\n", sink);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "error: %s\n", error.what());

@@ -11,7 +11,7 @@ BookError::BookError(const std::string &message, std::string path, long line)
 {
 }
 
-std::string FileErrorMessage(int errorNumber)
+std::string fileErrorMessage(int errorNumber)
 {
     switch (errorNumber) {
     case ENOENT:

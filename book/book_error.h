@@ -24,6 +24,6 @@ private:
 // The message for a failed open or read, from the system's error number:
 // "File not found", "File access denied", "Too many open files",
 // "Invalid filename", or "I/O error <n>".
-std::string FileErrorMessage(int errorNumber);
+std::string fileErrorMessage(int errorNumber);
 
 } // namespace book

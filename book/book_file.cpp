@@ -1,46 +1,73 @@
 #include "book_file.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <system_error>
+
 namespace book {
 
 namespace {
 
-std::string WithoutExtension(const std::string &path)
+std::string withoutExtension(const std::string &path)
 {
     return path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
 }
 
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
 } // namespace
 
-std::string SectionMarker(std::int32_t section)
+std::string sectionMarker(std::int32_t section)
 {
     return "[" + std::to_string(section) + "]";
 }
 
 std::string CompanionPath(const std::string &bookPath)
 {
-    return WithoutExtension(bookPath) + ".tx2";
-}
+    namespace fs = std::filesystem;
+    const std::string exact = withoutExtension(bookPath) + ".tx2";
+    // Anything but a plain "no such name" (a dangling link, an unreadable
+    // folder) is left for the open to report.
+    struct stat status;
+    if (::lstat(exact.c_str(), &status) == 0 || errno != ENOENT)
+        return exact;
 
-std::string BookTextPath(const std::string &bookPath)
-{
-    return WithoutExtension(bookPath) + ".txt";
+    // Names are compared as bytes: they need not be valid in any encoding.
+    const auto slash = exact.rfind('/');
+    const std::string folderPrefix = slash == std::string::npos ? std::string() : exact.substr(0, slash + 1);
+    const std::string name = exact.substr(folderPrefix.size());
+    std::string found;
+    std::error_code error;
+    fs::directory_iterator entries(folderPrefix.empty() ? "." : folderPrefix, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const std::string candidate = entries->path().filename().native();
+        if (equalIgnoringCase(candidate, name) && (found.empty() || candidate < found))
+            found = candidate;
+    }
+    return found.empty() ? exact : folderPrefix + found;
 }
 
 void FindSectionMarker(LineReader &reader, std::int32_t section)
 {
-    const std::string marker = SectionMarker(section);
-    std::string line;
-    while (reader.ReadLine(line)) {
-        if (line == marker)
-            return;
-    }
-    throw BookError("Section " + marker + " not found", reader.Path(), reader.LineNumber());
+    const std::string marker = sectionMarker(section);
+    if (!reader.skipPastLine(marker))
+        throw BookError("Section " + marker + " not found", reader.path(), reader.lineNumber());
 }
 
 bool ReadSectionLines(LineReader &reader, const LineSink &sink)
 {
     std::string line;
-    while (reader.ReadLine(line)) {
+    while (reader.readLine(line)) {
         if (line == kTerminatorLine)
             return true;
         sink(line);
@@ -48,31 +75,31 @@ bool ReadSectionLines(LineReader &reader, const LineSink &sink)
     return false;
 }
 
-std::int32_t ReadCountLine(LineReader &reader)
+std::int32_t readCountLine(LineReader &reader)
 {
     std::string line;
-    reader.ReadLine(line);
-    reader.ReadLine(line);
-    if (const auto count = ParseInteger(line))
+    reader.skipLine();
+    reader.readLine(line);
+    if (const auto count = parseInteger(line))
         return *count;
-    throw BookError(NotAnIntegerMessage(line), reader.Path(), 2);
+    throw BookError(notAnIntegerMessage(line), reader.path(), 2);
 }
 
-std::int32_t ContentsEntrySection(std::string_view entry)
+std::int32_t contentsEntrySection(std::string_view entry)
 {
-    return StrToInt(TextBefore(TextAfter(entry, "("), ")"));
+    return strToInt(TextBefore(TextAfter(entry, "("), ")"));
 }
 
-void LoadSection(const std::string &path, std::int32_t section, const LineSink &sink)
+void loadSection(const std::string &path, std::int32_t section, const LineSink &sink)
 {
     LineReader reader(path);
     FindSectionMarker(reader, section);
     ReadSectionLines(reader, sink);
 }
 
-void LoadContents(const std::string &bookPath, const LineSink &sink)
+void loadContents(const std::string &bookPath, const LineSink &sink)
 {
-    LoadSection(BookTextPath(bookPath), 2, sink);
+    loadSection(bookPath, 2, sink);
 }
 
 } // namespace book

@@ -33,17 +33,18 @@ inline constexpr std::string_view kTerminatorLine = "----------";
 using LineSink = std::function<void(const std::string &line)>;
 
 // "[n]": the marker line of section n.
-std::string SectionMarker(std::int32_t section);
+std::string sectionMarker(std::int32_t section);
 
-// The book path without its last four characters, followed by ".tx2".
+// The book's companion file: the book path without its last four
+// characters, followed by ".tx2". When no file has that exact name, the name
+// in the same folder that equals it without regard to ASCII case (the first
+// in byte order when several do), so "c.TXT" pairs with "c.tx2" or "c.TX2".
+// When none does, the exact name, which then fails to open.
 std::string CompanionPath(const std::string &bookPath);
-
-// The book path without its last four characters, followed by ".txt": the
-// file the contents list is read from.
-std::string BookTextPath(const std::string &bookPath);
 
 // Reads lines until one equals the marker of the section; the marker is
 // consumed. Throws BookError "Section [n] not found" at the end of the file.
+// Skipped lines are never copied: the cost is one pass over the bytes.
 void FindSectionMarker(LineReader &reader, std::int32_t section);
 
 // Hands each line up to the terminator line to the sink; the terminator is
@@ -51,19 +52,19 @@ void FindSectionMarker(LineReader &reader, std::int32_t section);
 // of the file. Returns whether the terminator was found.
 bool ReadSectionLines(LineReader &reader, const LineSink &sink);
 
-// Reads lines 1 and 2 (a missing line reads as empty) and converts line 2
-// with StrToInt: the highest chapter number.
-std::int32_t ReadCountLine(LineReader &reader);
+// Skips line 1, reads line 2 (a missing line reads as empty) and converts it
+// with strToInt: the highest chapter number.
+std::int32_t readCountLine(LineReader &reader);
 
 // The section number of a contents entry: the integer between the first "("
-// and the next ")". Throws BookError from StrToInt when there is none.
-std::int32_t ContentsEntrySection(std::string_view entry);
+// and the next ")". Throws BookError from strToInt when there is none.
+std::int32_t contentsEntrySection(std::string_view entry);
 
 // Opens the file, finds the section from its first line, reads it into the
 // sink, closes the file.
-void LoadSection(const std::string &path, std::int32_t section, const LineSink &sink);
+void loadSection(const std::string &path, std::int32_t section, const LineSink &sink);
 
-// Section 2 of the book's ".txt" file, read into the sink.
-void LoadContents(const std::string &bookPath, const LineSink &sink);
+// Section 2 of the book file, read into the sink.
+void loadContents(const std::string &bookPath, const LineSink &sink);
 
 } // namespace book

@@ -6,23 +6,64 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace book {
 
 namespace {
-constexpr std::size_t kBufferSize = 256 * 1024;
+
+constexpr std::size_t kMinBufferSize = 4 * 1024;
+constexpr std::size_t kMaxBufferSize = 256 * 1024;
+
+std::string notRegularFileMessage(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    return "'" + (slash == std::string::npos ? path : path.substr(slash + 1)) + "' is not a regular file";
 }
+
+bool isNotRegularFile(const std::string &path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+} // namespace
 
 LineReader::LineReader(const std::string &path)
     : m_path(path)
 {
+    // O_NONBLOCK so that a FIFO without a writer cannot hold the open; it is
+    // cleared once the descriptor is known to be a regular file.
     do {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (m_fd < 0 && errno == EINTR);
-    if (m_fd < 0)
-        throw BookError(FileErrorMessage(errno), path);
-    m_buffer.resize(kBufferSize);
+    if (m_fd < 0) {
+        const int openError = errno;
+        // A socket cannot be opened at all (ENXIO); name the real reason.
+        if (isNotRegularFile(path))
+            throw BookError(notRegularFileMessage(path), path);
+        throw BookError(fileErrorMessage(openError), path);
+    }
+    struct stat status;
+    if (::fstat(m_fd, &status) != 0) {
+        const int statError = errno;
+        ::close(m_fd);
+        throw BookError(fileErrorMessage(statError), path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(m_fd);
+        throw BookError(notRegularFileMessage(path), path);
+    }
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int flagError = errno;
+        ::close(m_fd);
+        throw BookError(fileErrorMessage(flagError), path);
+    }
+    m_capacity = std::clamp(
+        static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kMinBufferSize, kMaxBufferSize);
+    m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
 }
 
 LineReader::~LineReader()
@@ -37,17 +78,17 @@ bool LineReader::fillBuffer()
         return false;
     ssize_t count;
     do {
-        count = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        count = ::read(m_fd, m_buffer.get(), m_capacity);
     } while (count < 0 && errno == EINTR);
     if (count < 0)
-        throw BookError(FileErrorMessage(errno), m_path, m_lineNumber + 1);
+        throw BookError(fileErrorMessage(errno), m_path, m_lineNumber + 1);
     m_begin = 0;
     m_end = static_cast<std::size_t>(count);
     m_atEnd = count == 0;
     return count > 0;
 }
 
-bool LineReader::ReadRawLine(std::string &raw)
+bool LineReader::readRawLine(std::string &raw)
 {
     raw.clear();
     for (;;) {
@@ -56,7 +97,7 @@ bool LineReader::ReadRawLine(std::string &raw)
                 return false;
             break;
         }
-        const char *start = m_buffer.data() + m_begin;
+        const char *start = m_buffer.get() + m_begin;
         const std::size_t available = m_end - m_begin;
         const void *lf = std::memchr(start, '\n', available);
         if (lf) {
@@ -72,9 +113,86 @@ bool LineReader::ReadRawLine(std::string &raw)
     return true;
 }
 
+bool LineReader::skipLine()
+{
+    bool lineHasBytes = false;
+    for (;;) {
+        if (m_begin == m_end && !fillBuffer())
+            break;
+        const char *start = m_buffer.get() + m_begin;
+        const void *lf = std::memchr(start, '\n', m_end - m_begin);
+        if (lf) {
+            m_begin += static_cast<const char *>(lf) - start + 1;
+            ++m_lineNumber;
+            return true;
+        }
+        m_begin = m_end;
+        lineHasBytes = true;
+    }
+    if (lineHasBytes)
+        ++m_lineNumber;
+    return lineHasBytes;
+}
+
+bool LineReader::skipPastLine(std::string_view text)
+{
+    // The line being read is a candidate while its text so far (CRs
+    // dropped) is the start of the wanted text; once it is not, the rest of
+    // it is skipped with memchr.
+    bool candidate = true;
+    std::size_t matched = 0;
+    bool lineHasBytes = false;
+    for (;;) {
+        if (m_begin == m_end && !fillBuffer())
+            break;
+        const char *base = m_buffer.get();
+        const char *p = base + m_begin;
+        const char *const end = base + m_end;
+        while (p < end) {
+            if (!candidate) {
+                const auto *lf = static_cast<const char *>(std::memchr(p, '\n', end - p));
+                lineHasBytes = lf == nullptr;
+                if (!lf) {
+                    p = end;
+                    break;
+                }
+                p = lf + 1;
+                ++m_lineNumber;
+                candidate = true;
+                matched = 0;
+                continue;
+            }
+            const char c = *p++;
+            if (c == '\n') {
+                ++m_lineNumber;
+                lineHasBytes = false;
+                if (matched == text.size()) {
+                    m_begin = static_cast<std::size_t>(p - base);
+                    return true;
+                }
+                matched = 0;
+                continue;
+            }
+            lineHasBytes = true;
+            if (c == '\r')
+                continue;
+            if (matched < text.size() && c == text[matched])
+                ++matched;
+            else
+                candidate = false;
+        }
+        m_begin = m_end;
+    }
+    // The last line needs no line end.
+    if (!lineHasBytes)
+        return false;
+    ++m_lineNumber;
+    return candidate && matched == text.size();
+}
+
 namespace {
 
-void DropLineEnd(std::string &line)
+void dropLineEnd(std::string &line)
 {
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
@@ -83,18 +201,18 @@ void DropLineEnd(std::string &line)
 
 } // namespace
 
-std::string LineText(std::string_view raw)
+std::string lineText(std::string_view raw)
 {
     std::string text(raw);
-    DropLineEnd(text);
+    dropLineEnd(text);
     return text;
 }
 
-bool LineReader::ReadLine(std::string &line)
+bool LineReader::readLine(std::string &line)
 {
-    if (!ReadRawLine(line))
+    if (!readRawLine(line))
         return false;
-    DropLineEnd(line);
+    dropLineEnd(line);
     return true;
 }
 

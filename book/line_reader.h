@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace book {
 
-// A stored line (as ReadRawLine gives it) turned into its text: the final
+// A stored line (as readRawLine gives it) turned into its text: the final
 // LF and every CR dropped.
-std::string LineText(std::string_view raw);
+std::string lineText(std::string_view raw);
 
 // Reads a text file line by line through large buffered reads.
 // A line ends at LF; every CR is dropped from the line's text (so CR LF and
@@ -17,7 +18,10 @@ std::string LineText(std::string_view raw);
 class LineReader
 {
 public:
-    // Opens the file; throws BookError with FileErrorMessage() when it can't.
+    // Opens the file; throws BookError with fileErrorMessage() when it can't,
+    // and "'NAME' is not a regular file" (NAME without its folder) for a
+    // folder, FIFO, device or socket, or a link to one: those are refused
+    // at once, without blocking and without reading.
     explicit LineReader(const std::string &path);
     ~LineReader();
     LineReader(const LineReader &) = delete;
@@ -25,22 +29,34 @@ public:
 
     // The next line's text, without CRs and LF. False at the end of the
     // file (line is then empty). Throws BookError on a read failure.
-    bool ReadLine(std::string &line);
+    bool readLine(std::string &line);
 
     // The next line as stored, its LF and every CR included. False at the
     // end of the file. For tools that must write lines back unchanged.
-    bool ReadRawLine(std::string &raw);
+    bool readRawLine(std::string &raw);
+
+    // Consumes the next line without keeping it. False at the end of the file.
+    bool skipLine();
+
+    // Consumes lines up to and including the first whose text equals the
+    // given text (which holds no CR or LF). False, at the end of the file,
+    // when there is none. No line is copied, so the cost is one pass over
+    // the bytes, whatever the length of the lines.
+    bool skipPastLine(std::string_view text);
 
     // 1-based number of the line read last; 0 before the first read.
-    long LineNumber() const noexcept { return m_lineNumber; }
-    const std::string &Path() const noexcept { return m_path; }
+    long lineNumber() const noexcept { return m_lineNumber; }
+    const std::string &path() const noexcept { return m_path; }
 
 private:
     bool fillBuffer();
 
     std::string m_path;
     int m_fd = -1;
-    std::vector<char> m_buffer;
+    // Sized to the file, up to a cap, and never zero-filled: opening a small
+    // file costs a small allocation.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
     bool m_atEnd = false;

@@ -8,7 +8,7 @@ namespace book {
 
 namespace {
 
-int DigitValue(char c, int base)
+int digitValue(char c, int base)
 {
     int value = -1;
     if (c >= '0' && c <= '9')
@@ -24,7 +24,16 @@ constexpr std::size_t kMaxTextAfter = 255;
 
 } // namespace
 
-std::optional<std::int32_t> ParseInteger(std::string_view text)
+namespace {
+
+enum class Scan
+{
+    Converted,
+    NotANumber,
+    OutOfRange
+};
+
+Scan scanInteger(std::string_view text, std::int32_t &result)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -43,40 +52,58 @@ std::optional<std::int32_t> ParseInteger(std::string_view text)
         i += 2;
     }
     if (i == text.size())
-        return std::nullopt;
+        return Scan::NotANumber;
 
     // One past the largest magnitude, so that the lowest value still fits.
     constexpr std::int64_t kLimit = std::int64_t { std::numeric_limits<std::int32_t>::max() } + 1;
     std::int64_t magnitude = 0;
+    bool tooLarge = false;
     for (; i < text.size(); ++i) {
-        const int digit = DigitValue(text[i], base);
+        const int digit = digitValue(text[i], base);
         if (digit < 0)
-            return std::nullopt;
-        magnitude = magnitude * base + digit;
-        if (magnitude > kLimit)
-            return std::nullopt;
+            return Scan::NotANumber;
+        if (!tooLarge)
+            magnitude = magnitude * base + digit;
+        tooLarge = tooLarge || magnitude > kLimit;
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    if (tooLarge || value > std::numeric_limits<std::int32_t>::max())
+        return Scan::OutOfRange;
+    result = static_cast<std::int32_t>(value);
+    return Scan::Converted;
+}
+
+} // namespace
+
+std::optional<std::int32_t> parseInteger(std::string_view text)
+{
+    std::int32_t value = 0;
+    if (scanInteger(text, value) == Scan::Converted)
+        return value;
+    return std::nullopt;
+}
+
+bool isOutOfRange(std::string_view text)
+{
+    std::int32_t value = 0;
+    return scanInteger(text, value) == Scan::OutOfRange;
 }
 
 bool IsInteger(std::string_view text)
 {
-    return ParseInteger(text).has_value();
+    return parseInteger(text).has_value();
 }
 
-std::string NotAnIntegerMessage(std::string_view text)
+std::string notAnIntegerMessage(std::string_view text)
 {
     return "'" + std::string(text) + "' is not a valid integer value";
 }
 
-std::int32_t StrToInt(std::string_view text)
+std::int32_t strToInt(std::string_view text)
 {
-    if (const auto value = ParseInteger(text))
+    if (const auto value = parseInteger(text))
         return *value;
-    throw BookError(NotAnIntegerMessage(text));
+    throw BookError(notAnIntegerMessage(text));
 }
 
 std::string TextAfter(std::string_view text, std::string_view delimiter)

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::int32_t kContentsSection = 2;
 constexpr long kCountLineNumber = 2;
+constexpr std::size_t kLongLine = 10000;
 
 std::string CountLineText(const TextFile &book)
 {
@@ -53,9 +54,9 @@ void CheckNoMarkerInside(const TextFile &book, std::int32_t section, const Secti
     for (std::size_t i = span.firstLine; i < span.endLine; ++i) {
         const auto inner = MarkerSection(book.lines[i]);
         if (inner && *inner >= 1 && *inner <= count) {
-            const std::string marker = book::SectionMarker(section);
+            const std::string marker = book::sectionMarker(section);
             found.push_back(MakeWarning(book.path, static_cast<long>(i) + 1,
-                "section " + marker + ": this line is the marker " + book::SectionMarker(*inner)
+                "section " + marker + ": this line is the marker " + book::sectionMarker(*inner)
                     + " inside section " + marker + "; is the terminator of section " + marker
                     + " missing?"));
             return; // further markers follow from the same missing terminator
@@ -66,24 +67,40 @@ void CheckNoMarkerInside(const TextFile &book, std::int32_t section, const Secti
 void CheckContentsEntries(
     const TextFile &book, const SectionSpan &span, std::int32_t count, Diagnostics &found)
 {
-    const std::string prefix = "section " + book::SectionMarker(kContentsSection) + ": contents entry '";
+    const std::string prefix = "section " + book::sectionMarker(kContentsSection) + ": contents entry '";
     for (std::size_t i = span.firstLine; i < span.endLine; ++i) {
         const std::string &entry = book.lines[i];
         const long lineNumber = static_cast<long>(i) + 1;
         std::int32_t named = 0;
         try {
-            named = book::ContentsEntrySection(entry);
+            named = book::contentsEntrySection(entry);
         } catch (const book::BookError &) {
-            found.push_back(
-                MakeError(book.path, lineNumber, prefix + entry + "' has no section number in parentheses"));
+            const bool tooLarge = book::isOutOfRange(book::TextBefore(book::TextAfter(entry, "("), ")"));
+            found.push_back(MakeError(book.path, lineNumber,
+                prefix + entry
+                    + (tooLarge ? "' names a section number out of range"
+                                : "' has no section number in parentheses")));
             continue;
         }
         // A named section from 1 to the count that the book lacks is already
         // reported as not found.
         if (named < 1 || named > count) {
             found.push_back(MakeError(book.path, lineNumber,
-                prefix + entry + "' names section " + book::SectionMarker(named) + ", outside "
+                prefix + entry + "' names section " + book::sectionMarker(named) + ", outside "
                     + SectionRangeText(1, count)));
+        }
+    }
+}
+
+// Nobody types such a line in one go, and the window slows down over it.
+void CheckLineLengths(const TextFile &book, Diagnostics &found)
+{
+    for (std::size_t i = 0; i < book.lines.size(); ++i) {
+        const std::size_t length = book.lines[i].size();
+        if (length > kLongLine) {
+            found.push_back(MakeWarning(book.path, static_cast<long>(i) + 1,
+                "line of " + std::to_string(length) + " characters, longer than " + std::to_string(kLongLine)
+                    + "; split it into shorter lines"));
         }
     }
 }
@@ -92,7 +109,7 @@ void CheckContentsEntries(
 
 std::optional<std::int32_t> ValidSectionCount(const TextFile &book)
 {
-    const auto count = book::ParseInteger(CountLineText(book));
+    const auto count = book::parseInteger(CountLineText(book));
     if (!count || *count < 1)
         return std::nullopt;
     return count;
@@ -100,13 +117,13 @@ std::optional<std::int32_t> ValidSectionCount(const TextFile &book)
 
 std::string SectionRangeText(std::int32_t first, std::int32_t last)
 {
-    const std::string text = book::SectionMarker(first);
-    return first == last ? text : text + " to " + book::SectionMarker(last);
+    const std::string text = book::sectionMarker(first);
+    return first == last ? text : text + " to " + book::sectionMarker(last);
 }
 
 std::string MissingTerminatorMessage(std::int32_t section)
 {
-    return "section " + book::SectionMarker(section)
+    return "section " + book::sectionMarker(section)
         + ": no terminator line (ten hyphens) before the end of the file";
 }
 
@@ -115,13 +132,14 @@ Diagnostics CheckBookText(const TextFile &book)
     Diagnostics found;
     if (const auto warning = EncodingWarning(book))
         found.push_back(*warning);
+    CheckLineLengths(book, found);
 
     const std::string countLine = CountLineText(book);
     const auto count = ValidSectionCount(book);
     if (!count) {
         const std::string problem = book::IsInteger(countLine)
             ? "'" + countLine + "' is below 1; it must be the highest section number"
-            : book::NotAnIntegerMessage(countLine);
+            : book::notAnIntegerMessage(countLine);
         found.push_back(MakeError(book.path, kCountLineNumber, "count line: " + problem));
         SortByLine(found);
         return found;

@@ -23,7 +23,8 @@ std::string MissingTerminatorMessage(std::int32_t section);
 // The checks that need the book file alone: the count line; sections 1 to
 // the count present and terminated; contents entries naming a section from 1
 // to the count; no marker of a later section inside a section (its
-// terminator is likely missing); the encoding. Sorted by line.
+// terminator is likely missing); the encoding; no line longer than 10,000
+// characters (a warning). Sorted by line.
 Diagnostics CheckBookText(const TextFile &book);
 
 } // namespace book_tools

@@ -51,7 +51,7 @@ void CheckLineCounts(const TextFile &companion, const SectionPair &pair, Diagnos
     if (bookCount == companionCount)
         return;
     const long markerLine = static_cast<long>(pair.companion.marker) + 1;
-    const std::string message = "section " + book::SectionMarker(pair.section) + ": "
+    const std::string message = "section " + book::sectionMarker(pair.section) + ": "
         + LineCountText(companionCount) + ", but the book has " + std::to_string(bookCount);
     if (companionCount < bookCount)
         found.push_back(MakeError(companion.path, markerLine, message));
@@ -62,7 +62,7 @@ void CheckLineCounts(const TextFile &companion, const SectionPair &pair, Diagnos
 
 void CheckLines(const TextFile &book, const TextFile &companion, const SectionPair &pair, Diagnostics &found)
 {
-    const std::string prefix = "section " + book::SectionMarker(pair.section) + ": ";
+    const std::string prefix = "section " + book::sectionMarker(pair.section) + ": ";
     const std::size_t common = std::min(pair.book.LineCount(), pair.companion.LineCount());
     for (std::size_t k = 0; k < common; ++k) {
         const std::size_t bookIndex = pair.book.firstLine + k;
@@ -104,7 +104,7 @@ Diagnostics CheckCompanionText(const TextFile &book, const TextFile &companion)
         const auto companionSpan = companionIndex.Find(section);
         if (!companionSpan) {
             found.push_back(
-                MakeError(companion.path, endLine, "section " + book::SectionMarker(section) + " not found"));
+                MakeError(companion.path, endLine, "section " + book::sectionMarker(section) + " not found"));
             continue;
         }
         const SectionPair pair { section, *bookIndex.Find(section), *companionSpan };

@@ -1,11 +1,48 @@
 #include "run_tool.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+bool isOpen(int fd)
+{
+    return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+// The report is the command's result: losing it must not look like success.
+int outputFailed(int error)
+{
+    std::cerr << "frasorio-libro: cannot write to standard output"
+              << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool inputOpen = isOpen(STDIN_FILENO);
+    const bool errorOpen = isOpen(STDERR_FILENO);
+    if (!isOpen(STDOUT_FILENO))
+        return outputFailed(EBADF);
+    // A closed standard stream would lend its number to the next file opened,
+    // and what is meant for the stream would go into that file.
+    if (!inputOpen)
+        ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (!errorOpen)
+        ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const int status = book_tools::RunTool(args, std::cout, std::cerr);
+    errno = 0;
     std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+        return outputFailed(errno);
     return status;
 }

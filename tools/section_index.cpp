@@ -8,10 +8,10 @@ std::optional<std::int32_t> MarkerSection(std::string_view line)
 {
     if (line.size() < 3 || line.front() != '[' || line.back() != ']')
         return std::nullopt;
-    const auto number = book::ParseInteger(line.substr(1, line.size() - 2));
+    const auto number = book::parseInteger(line.substr(1, line.size() - 2));
     // The round trip rejects what the integer rule allows but a marker does
     // not: blanks, signs, leading zeros, hexadecimal.
-    if (!number || book::SectionMarker(*number) != line)
+    if (!number || book::sectionMarker(*number) != line)
         return std::nullopt;
     return number;
 }

@@ -21,7 +21,7 @@ struct SectionSpan
     std::size_t LineCount() const { return endLine - firstLine; }
 };
 
-// The section number of a marker line: a line that book::SectionMarker
+// The section number of a marker line: a line that book::sectionMarker
 // would write. Nothing for any other line.
 std::optional<std::int32_t> MarkerSection(std::string_view line);
 

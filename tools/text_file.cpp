@@ -11,7 +11,7 @@ TextFile ReadTextFile(const std::string &path)
     book::LineReader reader(path);
     std::vector<std::string> rawLines;
     std::string raw;
-    while (reader.ReadRawLine(raw))
+    while (reader.readRawLine(raw))
         rawLines.push_back(raw);
     return TextFileFromRawLines(path, std::move(rawLines));
 }
@@ -21,7 +21,7 @@ TextFile TextFileFromRawLines(std::string path, std::vector<std::string> rawLine
     TextFile file { std::move(path), std::move(rawLines), {} };
     file.lines.reserve(file.rawLines.size());
     for (const std::string &raw : file.rawLines)
-        file.lines.push_back(book::LineText(raw));
+        file.lines.push_back(book::lineText(raw));
     return file;
 }
 

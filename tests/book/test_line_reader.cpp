@@ -4,6 +4,11 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <string>
 
 using namespace booktest;
@@ -28,11 +33,15 @@ class TestLineReader : public QObject
 private Q_SLOTS:
     void readLines_data();
     void readLines();
+    void skipsAgreeWithReadLine_data();
+    void skipsAgreeWithReadLine();
     void readRawLines_data();
     void readRawLines();
     void openErrors_data();
     void openErrors();
-    void readingFolderIsDenied();
+    void notRegularFiles_data();
+    void notRegularFiles();
+    void linkToRegularFileReads();
     void fileErrorMessage_data();
     void fileErrorMessage();
 };
@@ -60,8 +69,8 @@ void TestLineReader::readLines_data()
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\n") << QList<QByteArray> { "a", "b" };
     QTest::newRow("LF CR LF gives one empty line")
         << QByteArray("a\n\r\nb") << QList<QByteArray> { "a", "", "b" };
-    QTest::newRow("bytes 0x80 to 0xFF") << QByteArray("\x80\xe0\xe8\xff\n\xa0")
-                                        << QList<QByteArray> { "\x80\xe0\xe8\xff", "\xa0" };
+    QTest::newRow("bytes 0x80 to 0xFF")
+        << QByteArray("\x80\xe0\xe8\xff\n\xa0") << QList<QByteArray> { "\x80\xe0\xe8\xff", "\xa0" };
     QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0\n", 6)
                                << QList<QByteArray> { QByteArray("a\0b", 3), QByteArray(1, '\0') };
 
@@ -105,22 +114,74 @@ void TestLineReader::readLines()
     QVERIFY(WriteBytes(path, bytes));
 
     LineReader reader(path);
-    QCOMPARE(reader.LineNumber(), 0L);
+    QCOMPARE(reader.lineNumber(), 0L);
     std::string line;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QVERIFY2(reader.ReadLine(line), qPrintable(QString("line %1 missing").arg(i + 1)));
+        QVERIFY2(reader.readLine(line), qPrintable(QString("line %1 missing").arg(i + 1)));
         if (Bytes(line) != lines[i]) // compare by hand so long lines don't flood the log
             QFAIL(qPrintable(QString("line %1 differs: %2 bytes read, %3 expected")
-                                 .arg(i + 1).arg(line.size()).arg(lines[i].size())));
-        QCOMPARE(reader.LineNumber(), long(i + 1));
+                                 .arg(i + 1)
+                                 .arg(line.size())
+                                 .arg(lines[i].size())));
+        QCOMPARE(reader.lineNumber(), long(i + 1));
     }
     line = "left over";
-    QVERIFY(!reader.ReadLine(line));
+    QVERIFY(!reader.readLine(line));
     QCOMPARE(Bytes(line), QByteArray());
-    QCOMPARE(reader.LineNumber(), long(lines.size()));
+    QCOMPARE(reader.lineNumber(), long(lines.size()));
     // The end stays the end.
-    QVERIFY(!reader.ReadLine(line));
-    QCOMPARE(reader.LineNumber(), long(lines.size()));
+    QVERIFY(!reader.readLine(line));
+    QCOMPARE(reader.lineNumber(), long(lines.size()));
+}
+
+void TestLineReader::skipsAgreeWithReadLine_data()
+{
+    readLines_data();
+}
+
+// skipLine and skipPastLine take their own path through the buffer; they
+// must split lines exactly as readLine does.
+void TestLineReader::skipsAgreeWithReadLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, lines);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(path, bytes));
+
+    {
+        LineReader reader(path);
+        long skipped = 0;
+        while (reader.skipLine())
+            QCOMPARE(reader.lineNumber(), ++skipped);
+        QCOMPARE(skipped, long(lines.size()));
+    }
+
+    QList<qsizetype> targets;
+    for (qsizetype i = 0; i < lines.size() && targets.size() < 6; ++i) {
+        if (lines.indexOf(lines[i]) == i)
+            targets.append(i);
+    }
+    if (!lines.isEmpty() && lines.indexOf(lines.last()) == lines.size() - 1)
+        targets.append(lines.size() - 1);
+    for (const qsizetype target : targets) {
+        LineReader reader(path);
+        QVERIFY(reader.skipPastLine(lines[target].toStdString()));
+        QCOMPARE(reader.lineNumber(), long(target + 1));
+        std::string line;
+        if (target + 1 < lines.size()) {
+            QVERIFY(reader.readLine(line));
+            QVERIFY(Bytes(line) == lines[target + 1]);
+        } else {
+            QVERIFY(!reader.readLine(line));
+        }
+    }
+
+    LineReader reader(path);
+    QVERIFY(!reader.skipPastLine("\x01 no such line"));
+    QCOMPARE(reader.lineNumber(), long(lines.size()));
 }
 
 void TestLineReader::readRawLines_data()
@@ -135,8 +196,8 @@ void TestLineReader::readRawLines_data()
     QTest::newRow("CR inside a line is kept") << QByteArray("[2\r]\n") << QList<QByteArray> { "[2\r]\n" };
     QTest::newRow("CR only") << QByteArray("\r") << QList<QByteArray> { "\r" };
     QTest::newRow("empty lines") << QByteArray("\n\r\n\n") << QList<QByteArray> { "\n", "\r\n", "\n" };
-    QTest::newRow("NUL and high bytes") << QByteArray("\0\xff\r\n\x80", 5)
-                                        << QList<QByteArray> { QByteArray("\0\xff\r\n", 4), "\x80" };
+    QTest::newRow("NUL and high bytes")
+        << QByteArray("\0\xff\r\n\x80", 5) << QList<QByteArray> { QByteArray("\0\xff\r\n", 4), "\x80" };
     const QByteArray longLine = Filled(600000, 'w') + "\r\n";
     QTest::newRow("line of 600000 bytes with CR LF")
         << (longLine + "z") << QList<QByteArray> { longLine, "z" };
@@ -156,12 +217,12 @@ void TestLineReader::readRawLines()
     std::string raw;
     QByteArray joined;
     for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        QVERIFY(reader.ReadRawLine(raw));
+        QVERIFY(reader.readRawLine(raw));
         QVERIFY2(Bytes(raw) == rawLines[i], qPrintable(QString("raw line %1 differs").arg(i + 1)));
-        QCOMPARE(reader.LineNumber(), long(i + 1));
+        QCOMPARE(reader.lineNumber(), long(i + 1));
         joined += Bytes(raw);
     }
-    QVERIFY(!reader.ReadRawLine(raw));
+    QVERIFY(!reader.readRawLine(raw));
     QCOMPARE(Bytes(raw), QByteArray());
     // Tools write raw lines back: together they must be the file, byte for byte.
     QVERIFY(joined == bytes);
@@ -197,24 +258,73 @@ void TestLineReader::openErrors()
     QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
 }
 
-void TestLineReader::readingFolderIsDenied()
+void TestLineReader::notRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to a folder") << "link to folder";
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("link to a FIFO") << "link to fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("unreadable folder") << "unreadable folder";
+}
+
+// Each would block the open or the first read, or never end; all are
+// refused at once. A hang here shows as the test's time-out.
+void TestLineReader::notRegularFiles()
+{
+    QFETCH(QString, kind);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string target = FilePath(dir, "target");
+    const std::string path = FilePath(dir, "zero.txt");
+    if (kind == "folder" || kind == "unreadable folder") {
+        QVERIFY(::mkdir(path.c_str(), kind == "folder" ? 0700 : 0) == 0);
+    } else if (kind == "link to folder") {
+        QVERIFY(::mkdir(target.c_str(), 0700) == 0);
+        QVERIFY(::symlink(target.c_str(), path.c_str()) == 0);
+    } else if (kind == "fifo") {
+        QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
+    } else if (kind == "link to fifo") {
+        QVERIFY(::mkfifo(target.c_str(), 0600) == 0);
+        QVERIFY(::symlink(target.c_str(), path.c_str()) == 0);
+    } else if (kind == "link to /dev/zero") {
+        QVERIFY(::symlink("/dev/zero", path.c_str()) == 0);
+    } else if (kind == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(path.size() < sizeof(address.sun_path));
+        std::strcpy(address.sun_path, path.c_str());
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        QVERIFY(bound);
+    }
+
+    const auto error = CaughtBookError([&] { LineReader reader(path); });
+    QVERIFY(error);
+    QCOMPARE(Message(*error), QString("'zero.txt' is not a regular file"));
+    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
+}
+
+void TestLineReader::linkToRegularFileReads()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const std::string path = dir.path().toStdString();
+    const std::string target = FilePath(dir, "target");
+    const std::string path = FilePath(dir, "book.txt");
+    QVERIFY(WriteBytes(target, "uno\r\n"));
+    QVERIFY(::symlink(target.c_str(), path.c_str()) == 0);
 
-    // Opening a folder read-only succeeds; the first read fails with EISDIR.
     LineReader reader(path);
     std::string line;
-    const auto error = CaughtBookError([&] { reader.ReadLine(line); });
-    QVERIFY(error);
-    QCOMPARE(Message(*error), QString("File access denied"));
-    QCOMPARE(QString::fromStdString(error->path()), dir.path());
-
-    std::string raw;
-    const auto rawError = CaughtBookError([&] { reader.ReadRawLine(raw); });
-    QVERIFY(rawError);
-    QCOMPARE(Message(*rawError), QString("File access denied"));
+    QVERIFY(reader.readLine(line));
+    QCOMPARE(Bytes(line), QByteArray("uno"));
+    QVERIFY(!reader.readLine(line));
 }
 
 void TestLineReader::fileErrorMessage_data()
@@ -239,7 +349,7 @@ void TestLineReader::fileErrorMessage()
     QFETCH(int, errorNumber);
     QFETCH(QString, message);
 
-    QCOMPARE(QString::fromStdString(book::FileErrorMessage(errorNumber)), message);
+    QCOMPARE(QString::fromStdString(book::fileErrorMessage(errorNumber)), message);
 }
 
 QTEST_GUILESS_MAIN(TestLineReader)

@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <filesystem>
 #include <string>
 
 using namespace booktest;
@@ -14,7 +15,7 @@ QList<QByteArray> RemainingLines(LineReader &reader)
 {
     QList<QByteArray> lines;
     std::string line;
-    while (reader.ReadLine(line))
+    while (reader.readLine(line))
         lines.append(Bytes(line));
     return lines;
 }
@@ -78,8 +79,10 @@ private Q_SLOTS:
     void readCountLine();
     void readCountLineErrors_data();
     void readCountLineErrors();
-    void bookPaths_data();
-    void bookPaths();
+    void companionPathByName_data();
+    void companionPathByName();
+    void companionPathInFolder_data();
+    void companionPathInFolder();
     void contentsEntrySection_data();
     void contentsEntrySection();
     void contentsEntrySectionErrors_data();
@@ -90,7 +93,7 @@ private Q_SLOTS:
     void loadSectionErrors();
     void loadContents_data();
     void loadContents();
-    void loadContentsWithoutBookFile();
+    void loadContentsOfMissingBook();
 };
 
 void TestSections::findSectionMarker_data()
@@ -100,12 +103,13 @@ void TestSections::findSectionMarker_data()
     QTest::addColumn<long>("markerLine");
     QTest::addColumn<QList<QByteArray>>("rest");
 
-    QTest::newRow("marker on the first line") << QByteArray("[3]\nuno\n") << 3 << 1L << QList<QByteArray> { "uno" };
+    QTest::newRow("marker on the first line")
+        << QByteArray("[3]\nuno\n") << 3 << 1L << QList<QByteArray> { "uno" };
     QTest::newRow("marker after head and other sections")
         << QByteArray("Libro\n3\n[1]\ntitolo\n----------\n[3]\ntre\n----------\n") << 3 << 6L
         << QList<QByteArray> { "tre", "----------" };
-    QTest::newRow("sections out of order") << QByteArray("[5]\ncinque\n----------\n[2]\ndue\n") << 2 << 4L
-                                           << QList<QByteArray> { "due" };
+    QTest::newRow("sections out of order")
+        << QByteArray("[5]\ncinque\n----------\n[2]\ndue\n") << 2 << 4L << QList<QByteArray> { "due" };
     QTest::newRow("first of two equal markers wins")
         << QByteArray("[4]\nprimo\n----------\n[4]\nsecondo\n") << 4 << 1L
         << QList<QByteArray> { "primo", "----------", "[4]", "secondo" };
@@ -122,9 +126,26 @@ void TestSections::findSectionMarker_data()
     QTest::newRow("content line [3] inside section 1 is taken")
         << QByteArray("[1]\ntitolo\n[3]\ndentro\n----------\n[3]\nvero\n") << 3 << 3L
         << QList<QByteArray> { "dentro", "----------", "[3]", "vero" };
-    QTest::newRow("marker with CR LF") << QByteArray("x\r\n[3]\r\nsi\r\n") << 3 << 2L << QList<QByteArray> { "si" };
-    QTest::newRow("marker with CR inside") << QByteArray("[3\r]\nsi\n") << 3 << 1L << QList<QByteArray> { "si" };
-    QTest::newRow("marker as last line without LF") << QByteArray("x\n[3]") << 3 << 2L << QList<QByteArray> {};
+    QTest::newRow("marker with CR LF")
+        << QByteArray("x\r\n[3]\r\nsi\r\n") << 3 << 2L << QList<QByteArray> { "si" };
+    QTest::newRow("marker with CR inside")
+        << QByteArray("[3\r]\nsi\n") << 3 << 1L << QList<QByteArray> { "si" };
+    QTest::newRow("marker as last line without LF")
+        << QByteArray("x\n[3]") << 3 << 2L << QList<QByteArray> {};
+
+    // Around the reader's 256 KiB reads: a marker split by a refill, lines
+    // longer than a read, a marker whose CRs run past a read.
+    constexpr int kRead = 256 * 1024;
+    for (const int shift : { -5, -4, -3, -2, -1, 0, 1 }) {
+        QTest::addRow("marker with CR at read boundary %+d", shift) << QByteArray(kRead + shift, 'x')
+                + "\n[3\r]\r\nsi\n" << 3 << 2L << QList<QByteArray> { "si" };
+    }
+    QTest::newRow("skipped line longer than a read") << QByteArray(3 * kRead, '[') + "\n[3]\nsi\n"
+                                                     << 3 << 2L << QList<QByteArray> { "si" };
+    QTest::newRow("CRs inside the marker longer than a read") << "[3" + QByteArray(kRead + 7, '\r')
+            + "]\nsi\n" << 3 << 1L << QList<QByteArray> { "si" };
+    QTest::newRow("near miss longer than a read") << "[3" + QByteArray(kRead + 7, '\r') + "]]\n[3]\nsi\n"
+                                                  << 3 << 2L << QList<QByteArray> { "si" };
 }
 
 void TestSections::findSectionMarker()
@@ -141,7 +162,7 @@ void TestSections::findSectionMarker()
 
     LineReader reader(path);
     book::FindSectionMarker(reader, section);
-    QCOMPARE(reader.LineNumber(), markerLine);
+    QCOMPARE(reader.lineNumber(), markerLine);
     QCOMPARE(RemainingLines(reader), rest);
 }
 
@@ -155,8 +176,11 @@ void TestSections::findSectionMarkerMissing_data()
     QTest::newRow("only look-alike markers")
         << QByteArray("[07]\n[7] \n [7]\n[+7]\n[17]\n[70]\n7\n[7\n") << 7 << "Section [7] not found";
     QTest::newRow("marker inside a longer line") << QByteArray("vedi [7]\n") << 7 << "Section [7] not found";
-    QTest::newRow("other sections only") << QByteArray("[1]\nuno\n----------\n[2]\ndue\n----------\n") << 12
-                                         << "Section [12] not found";
+    QTest::newRow("last line longer than the marker")
+        << QByteArray("x\n[7]x") << 7 << "Section [7] not found";
+    QTest::newRow("last line a start of the marker") << QByteArray("x\n[7") << 7 << "Section [7] not found";
+    QTest::newRow("other sections only")
+        << QByteArray("[1]\nuno\n----------\n[2]\ndue\n----------\n") << 12 << "Section [12] not found";
 }
 
 void TestSections::findSectionMarkerMissing()
@@ -200,14 +224,14 @@ void TestSections::readSectionLines_data()
     QTest::addColumn<QList<QByteArray>>("rest");
 
     // Each file starts right after a marker line, where the reader stands.
-    QTest::newRow("terminator right away") << QByteArray("----------\ndopo\n") << QList<QByteArray> {} << true
-                                           << QList<QByteArray> { "dopo" };
-    QTest::newRow("lines then terminator") << QByteArray("uno\ndue\n----------\ndopo\n")
-                                           << QList<QByteArray> { "uno", "due" } << true
-                                           << QList<QByteArray> { "dopo" };
+    QTest::newRow("terminator right away")
+        << QByteArray("----------\ndopo\n") << QList<QByteArray> {} << true << QList<QByteArray> { "dopo" };
+    QTest::newRow("lines then terminator")
+        << QByteArray("uno\ndue\n----------\ndopo\n") << QList<QByteArray> { "uno", "due" } << true
+        << QList<QByteArray> { "dopo" };
     QTest::newRow("empty lines keep their place")
-        << QByteArray("\nuno\n\ndue\n\n----------\n") << QList<QByteArray> { "", "uno", "", "due", "" } << true
-        << QList<QByteArray> {};
+        << QByteArray("\nuno\n\ndue\n\n----------\n") << QList<QByteArray> { "", "uno", "", "due", "" }
+        << true << QList<QByteArray> {};
     QTest::newRow("CR LF lines and terminator")
         << QByteArray("uno\r\n----------\r\ndopo\r\n") << QList<QByteArray> { "uno" } << true
         << QList<QByteArray> { "dopo" };
@@ -216,11 +240,12 @@ void TestSections::readSectionLines_data()
     QTest::newRow("terminator with trailing blank is content")
         << QByteArray("---------- \n----------\n") << QList<QByteArray> { "---------- " } << true
         << QList<QByteArray> {};
-    QTest::newRow("nine hyphens is content") << QByteArray("---------\n----------\n")
-                                             << QList<QByteArray> { "---------" } << true << QList<QByteArray> {};
-    QTest::newRow("eleven hyphens is content") << QByteArray("-----------\n----------\n")
-                                               << QList<QByteArray> { "-----------" } << true
-                                               << QList<QByteArray> {};
+    QTest::newRow("nine hyphens is content")
+        << QByteArray("---------\n----------\n") << QList<QByteArray> { "---------" } << true
+        << QList<QByteArray> {};
+    QTest::newRow("eleven hyphens is content")
+        << QByteArray("-----------\n----------\n") << QList<QByteArray> { "-----------" } << true
+        << QList<QByteArray> {};
     QTest::newRow("marker of another section is content")
         << QByteArray("uno\n[4]\ndue\n----------\n") << QList<QByteArray> { "uno", "[4]", "due" } << true
         << QList<QByteArray> {};
@@ -229,8 +254,8 @@ void TestSections::readSectionLines_data()
         << QList<QByteArray> { "due", "----------" };
     QTest::newRow("missing terminator") << QByteArray("uno\n\ndue") << QList<QByteArray> { "uno", "", "due" }
                                         << false << QList<QByteArray> {};
-    QTest::newRow("nothing left in the file") << QByteArray() << QList<QByteArray> {} << false
-                                              << QList<QByteArray> {};
+    QTest::newRow("nothing left in the file")
+        << QByteArray() << QList<QByteArray> {} << false << QList<QByteArray> {};
 }
 
 void TestSections::readSectionLines()
@@ -263,6 +288,7 @@ void TestSections::readCountLine_data()
     QTest::newRow("count with leading blanks") << QByteArray("Libro\n  5\n") << 5;
     QTest::newRow("hexadecimal count") << QByteArray("Libro\n$10\n") << 16;
     QTest::newRow("line 1 is free text even if numeric") << QByteArray("99\n3\n") << 3;
+    QTest::newRow("line 1 longer than a read") << QByteArray(600 * 1024, 'L') + "\r\n6\r\n" << 6;
 }
 
 void TestSections::readCountLine()
@@ -276,7 +302,7 @@ void TestSections::readCountLine()
     QVERIFY(WriteBytes(path, bytes));
 
     LineReader reader(path);
-    QCOMPARE(book::ReadCountLine(reader), count);
+    QCOMPARE(book::readCountLine(reader), count);
 }
 
 void TestSections::readCountLineErrors_data()
@@ -287,7 +313,8 @@ void TestSections::readCountLineErrors_data()
     QTest::newRow("empty file") << QByteArray() << "'' is not a valid integer value";
     QTest::newRow("one line only") << QByteArray("12\n") << "'' is not a valid integer value";
     QTest::newRow("empty count line") << QByteArray("Libro\n\n3\n") << "'' is not a valid integer value";
-    QTest::newRow("count with trailing blank") << QByteArray("Libro\n7 \n") << "'7 ' is not a valid integer value";
+    QTest::newRow("count with trailing blank")
+        << QByteArray("Libro\n7 \n") << "'7 ' is not a valid integer value";
     QTest::newRow("count in words") << QByteArray("Libro\nsette\n") << "'sette' is not a valid integer value";
     QTest::newRow("count too large") << QByteArray("Libro\n2147483648\n")
                                      << "'2147483648' is not a valid integer value";
@@ -304,44 +331,85 @@ void TestSections::readCountLineErrors()
     QVERIFY(WriteBytes(path, bytes));
 
     LineReader reader(path);
-    const auto error = CaughtBookError([&] { book::ReadCountLine(reader); });
+    const auto error = CaughtBookError([&] { book::readCountLine(reader); });
     QVERIFY(error);
     QCOMPARE(Message(*error), message);
     QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
     QCOMPARE(error->line(), 2L);
 }
 
-void TestSections::bookPaths_data()
+void TestSections::companionPathByName_data()
 {
     QTest::addColumn<QString>("bookPath");
     QTest::addColumn<QString>("companion");
-    QTest::addColumn<QString>("bookText");
 
-    QTest::newRow("lower-case .txt") << "/x/Libro.txt"
-                                     << "/x/Libro.tx2"
-                                     << "/x/Libro.txt";
-    QTest::newRow("upper-case .TXT") << "/x/Libro.TXT"
-                                     << "/x/Libro.tx2"
-                                     << "/x/Libro.txt";
-    QTest::newRow("companion given") << "/x/Libro.tx2"
-                                     << "/x/Libro.tx2"
-                                     << "/x/Libro.txt";
-    QTest::newRow("dots in folder names") << "/a.b/c.txt/Libro.txt"
-                                          << "/a.b/c.txt/Libro.tx2"
-                                          << "/a.b/c.txt/Libro.txt";
-    QTest::newRow("relative path") << "Libro.txt"
-                                   << "Libro.tx2"
-                                   << "Libro.txt";
+    QTest::newRow("lower-case .txt") << "/nowhere/Libro.txt"
+                                     << "/nowhere/Libro.tx2";
+    QTest::newRow("upper-case .TXT, no companion") << "/nowhere/Libro.TXT"
+                                                   << "/nowhere/Libro.tx2";
+    QTest::newRow("companion given") << "/nowhere/Libro.tx2"
+                                     << "/nowhere/Libro.tx2";
+    QTest::newRow("dots in folder names") << "/nowhere/a.b/c.txt/Libro.txt"
+                                          << "/nowhere/a.b/c.txt/Libro.tx2";
+    QTest::newRow("relative path") << "NoSuchBook.txt"
+                                   << "NoSuchBook.tx2";
 }
 
-void TestSections::bookPaths()
+void TestSections::companionPathByName()
 {
     QFETCH(QString, bookPath);
     QFETCH(QString, companion);
-    QFETCH(QString, bookText);
 
     QCOMPARE(QString::fromStdString(book::CompanionPath(bookPath.toStdString())), companion);
-    QCOMPARE(QString::fromStdString(book::BookTextPath(bookPath.toStdString())), bookText);
+}
+
+void TestSections::companionPathInFolder_data()
+{
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<QByteArray>("book");
+    QTest::addColumn<QByteArray>("companion");
+
+    QTest::newRow("exact name") << QByteArrayList { "c.txt", "c.tx2" } << QByteArray("c.txt")
+                                << QByteArray("c.tx2");
+    QTest::newRow("upper-case book, lower-case companion")
+        << QByteArrayList { "c.TXT", "c.tx2" } << QByteArray("c.TXT") << QByteArray("c.tx2");
+    QTest::newRow("upper-case book and companion")
+        << QByteArrayList { "E.TXT", "E.TX2" } << QByteArray("E.TXT") << QByteArray("E.TX2");
+    QTest::newRow("lower-case book, upper-case companion")
+        << QByteArrayList { "c.txt", "c.TX2" } << QByteArray("c.txt") << QByteArray("c.TX2");
+    QTest::newRow("exact name wins over a case match")
+        << QByteArrayList { "c.TXT", "c.TX2", "c.tx2" } << QByteArray("c.TXT") << QByteArray("c.tx2");
+    QTest::newRow("several case matches: first in byte order")
+        << QByteArrayList { "c.TXT", "c.tX2", "c.Tx2" } << QByteArray("c.TXT") << QByteArray("c.Tx2");
+    QTest::newRow("names equal but for case stay apart") << QByteArrayList { "abc.txt", "ABC.txt", "abc.tx2",
+        "ABC.tx2" } << QByteArray("ABC.txt") << QByteArray("ABC.tx2");
+    QTest::newRow("case match of the whole name")
+        << QByteArrayList { "Libro.TXT", "LIBRO.TX2" } << QByteArray("Libro.TXT") << QByteArray("LIBRO.TX2");
+    QTest::newRow("no companion: the exact name")
+        << QByteArrayList { "c.TXT", "c.tx3", "d.tx2" } << QByteArray("c.TXT") << QByteArray("c.tx2");
+    QTest::newRow("Windows-1252 name") << QByteArrayList { "caff\xe8.TXT", "caff\xe8.tx2" }
+                                       << QByteArray("caff\xe8.TXT") << QByteArray("caff\xe8.tx2");
+    QTest::newRow("a case match that is a folder")
+        << QByteArrayList { "c.TXT", "c.TX2/" } << QByteArray("c.TXT") << QByteArray("c.TX2");
+}
+
+void TestSections::companionPathInFolder()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QByteArray, book);
+    QFETCH(QByteArray, companion);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
+    for (const QByteArray &file : files) {
+        if (file.endsWith('/'))
+            QVERIFY(std::filesystem::create_directory(folder + file.chopped(1).toStdString()));
+        else
+            QVERIFY(WriteBytes(folder + file.toStdString(), "x\n"));
+    }
+    QCOMPARE(QByteArray::fromStdString(book::CompanionPath(folder + book.toStdString())),
+        QByteArray::fromStdString(folder) + companion);
 }
 
 void TestSections::contentsEntrySection_data()
@@ -362,7 +430,7 @@ void TestSections::contentsEntrySection()
     QFETCH(QString, entry);
     QFETCH(int, section);
 
-    QCOMPARE(book::ContentsEntrySection(entry.toStdString()), section);
+    QCOMPARE(book::contentsEntrySection(entry.toStdString()), section);
 }
 
 void TestSections::contentsEntrySectionErrors_data()
@@ -389,7 +457,7 @@ void TestSections::contentsEntrySectionErrors()
     QFETCH(QString, entry);
     QFETCH(QString, message);
 
-    const auto error = CaughtBookError([&] { book::ContentsEntrySection(entry.toStdString()); });
+    const auto error = CaughtBookError([&] { book::contentsEntrySection(entry.toStdString()); });
     QVERIFY(error);
     QCOMPARE(Message(*error), message);
 }
@@ -420,7 +488,7 @@ void TestSections::loadSection()
     QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
 
     QList<QByteArray> read;
-    book::LoadSection(FilePath(dir, fileName), section, CollectInto(read));
+    book::loadSection(FilePath(dir, fileName), section, CollectInto(read));
     QCOMPARE(read, lines);
 }
 
@@ -447,7 +515,8 @@ void TestSections::loadSectionErrors()
     QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
 
     QList<QByteArray> read;
-    const auto error = CaughtBookError([&] { book::LoadSection(FilePath(dir, fileName), section, CollectInto(read)); });
+    const auto error
+        = CaughtBookError([&] { book::loadSection(FilePath(dir, fileName), section, CollectInto(read)); });
     QVERIFY(error);
     QCOMPARE(Message(*error), message);
     QVERIFY(read.isEmpty());
@@ -457,8 +526,8 @@ void TestSections::loadContents_data()
 {
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("from book file path") << "Libro.txt";
-    QTest::newRow("from companion path") << "Libro.tx2";
+    QTest::newRow("lower-case name") << "Libro.txt";
+    QTest::newRow("upper-case name") << "LIBRO.TXT";
 }
 
 void TestSections::loadContents()
@@ -467,27 +536,27 @@ void TestSections::loadContents()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(FilePath(dir, "Libro.txt"), kBookText));
+    QVERIFY(WriteBytes(FilePath(dir, fileName), kBookText));
     QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
 
-    // The contents list always comes from the ".txt" file, never the scrambled one.
+    // The contents come from the chosen file itself, whatever its case.
     QList<QByteArray> read;
-    book::LoadContents(FilePath(dir, fileName), CollectInto(read));
+    book::loadContents(FilePath(dir, fileName), CollectInto(read));
     QCOMPARE(read, (QList<QByteArray> { "Capitolo primo (3)", "Capitolo secondo (4)" }));
 }
 
-void TestSections::loadContentsWithoutBookFile()
+void TestSections::loadContentsOfMissingBook()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const std::string companion = FilePath(dir, "Libro.tx2");
-    QVERIFY(WriteBytes(companion, kCompanionText));
+    QVERIFY(WriteBytes(FilePath(dir, "libro.txt"), kBookText));
+    const std::string chosen = FilePath(dir, "Libro.txt");
 
     QList<QByteArray> read;
-    const auto error = CaughtBookError([&] { book::LoadContents(companion, CollectInto(read)); });
+    const auto error = CaughtBookError([&] { book::loadContents(chosen, CollectInto(read)); });
     QVERIFY(error);
     QCOMPARE(Message(*error), QString("File not found"));
-    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(FilePath(dir, "Libro.txt")));
+    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(chosen));
 }
 
 QTEST_GUILESS_MAIN(TestSections)

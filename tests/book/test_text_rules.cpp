@@ -53,51 +53,56 @@ void TestTextRules::integers()
     QFETCH(int, value);
 
     const std::string input = text.toStdString();
-    const auto parsed = book::ParseInteger(input);
+    const auto parsed = book::parseInteger(input);
     QVERIFY(parsed.has_value());
     QCOMPARE(*parsed, value);
     QVERIFY(book::IsInteger(input));
-    QCOMPARE(book::StrToInt(input), value);
+    QCOMPARE(book::strToInt(input), value);
+    QVERIFY(!book::isOutOfRange(input));
 }
 
 void TestTextRules::notIntegers_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("outOfRange"); // a number, only too large
 
-    QTest::newRow("empty") << "";
-    QTest::newRow("blanks only") << "   ";
-    QTest::newRow("trailing blank") << "12 ";
-    QTest::newRow("1.5") << "1.5";
-    QTest::newRow("2147483648") << "2147483648";
-    QTest::newRow("-2147483649") << "-2147483649";
-    QTest::newRow("$80000000") << "$80000000";
-    QTest::newRow("20 digits") << "99999999999999999999";
-    QTest::newRow("17 hexadecimal digits") << "$FFFFFFFFFFFFFFFFF";
-    QTest::newRow("+ alone") << "+";
-    QTest::newRow("- alone") << "-";
-    QTest::newRow("$ alone") << "$";
-    QTest::newRow("0x alone") << "0x";
-    QTest::newRow("-$ alone") << "-$";
-    QTest::newRow("blank between digits") << "1 2";
-    QTest::newRow("blank after sign") << "- 5";
-    QTest::newRow("12abc") << "12abc";
-    QTest::newRow("hexadecimal digits without prefix") << "1F";
-    QTest::newRow("non-hexadecimal digit after $") << "$1G";
-    QTest::newRow("leading tab") << "\t12";
-    QTest::newRow("--1") << "--1";
-    QTest::newRow("sign after $") << "$-1";
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks only") << "   " << false;
+    QTest::newRow("trailing blank") << "12 " << false;
+    QTest::newRow("1.5") << "1.5" << false;
+    QTest::newRow("2147483648") << "2147483648" << true;
+    QTest::newRow("-2147483649") << "-2147483649" << true;
+    QTest::newRow("$80000000") << "$80000000" << true;
+    QTest::newRow("20 digits") << "99999999999999999999" << true;
+    QTest::newRow("17 hexadecimal digits") << "$FFFFFFFFFFFFFFFFF" << true;
+    QTest::newRow("+ alone") << "+" << false;
+    QTest::newRow("- alone") << "-" << false;
+    QTest::newRow("$ alone") << "$" << false;
+    QTest::newRow("0x alone") << "0x" << false;
+    QTest::newRow("-$ alone") << "-$" << false;
+    QTest::newRow("blank between digits") << "1 2" << false;
+    QTest::newRow("blank after sign") << "- 5" << false;
+    QTest::newRow("12abc") << "12abc" << false;
+    QTest::newRow("hexadecimal digits without prefix") << "1F" << false;
+    QTest::newRow("non-hexadecimal digit after $") << "$1G" << false;
+    QTest::newRow("leading tab") << "\t12" << false;
+    QTest::newRow("--1") << "--1" << false;
+    QTest::newRow("too many digits, then a letter") << "99999999999x" << false;
+    QTest::newRow("sign after $") << "$-1" << false;
 }
 
 void TestTextRules::notIntegers()
 {
     QFETCH(QString, text);
+    QFETCH(bool, outOfRange);
 
     const std::string input = text.toStdString();
-    QVERIFY(!book::ParseInteger(input).has_value());
+    QVERIFY(!book::parseInteger(input).has_value());
+    QCOMPARE(book::isOutOfRange(input), outOfRange);
     QVERIFY(!book::IsInteger(input));
     try {
-        book::StrToInt(input);
-        QFAIL("StrToInt accepted the text");
+        book::strToInt(input);
+        QFAIL("strToInt accepted the text");
     } catch (const book::BookError &error) {
         QCOMPARE(QString::fromStdString(error.what()), "'" + text + "' is not a valid integer value");
     }
@@ -167,7 +172,8 @@ void TestTextRules::textBefore_data()
     QTest::newRow("multi-character delimiter") << "a--b--c"
                                                << "--"
                                                << "a";
-    QTest::newRow("300 characters before are all kept") << QString(300, 'z') + ")" << ")" << QString(300, 'z');
+    QTest::newRow("300 characters before are all kept") << QString(300, 'z') + ")"
+                                                        << ")" << QString(300, 'z');
 }
 
 void TestTextRules::textBefore()

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void reportsBrokenPair();
     void acceptsPair_data();
     void acceptsPair();
+    void findsCompanionWithoutRegardToCase_data();
+    void findsCompanionWithoutRegardToCase();
     void checksFolderBooksInNameOrder();
     void warnsAboutFolderWithoutBooks();
     void reportsPathThatIsNoBook_data();
@@ -117,6 +119,15 @@ void TestCheck::reportsBrokenPair_data()
     row("contents entry without parentheses", Replaced(kBook, "Capitolo (3)", "Capitolo 3"),
         Replaced(kCompanion, "(3) Capitolo", "3 Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo 3' has no section number in parentheses");
+    row("contents entry beyond 32 bits", Replaced(kBook, "Capitolo (3)", "Capitolo (99999999999)"),
+        Replaced(kCompanion, "(3) Capitolo", "(99999999999) Capitolo"),
+        "libro.txt:10: error: section [2]: contents entry 'Capitolo (99999999999)' names a section number "
+        "out "
+        "of range");
+    const QByteArray longLine = "a" + QByteArray(" b").repeated(5000);
+    row("line longer than 10000 characters", Replaced(kBook, "il gatto dorme", longLine),
+        Replaced(kCompanion, "dorme gatto il", QByteArray("b ").repeated(5000) + "a"),
+        "libro.txt:15: warning: line of 10001 characters, longer than 10000; split it into shorter lines");
     row("contents entry past the count", Replaced(kBook, "Capitolo (3)", "Capitolo (4)"),
         Replaced(kCompanion, "(3) Capitolo", "(4) Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo (4)' names section [4], outside [1] to "
@@ -181,6 +192,9 @@ void TestCheck::acceptsPair_data()
     QTest::newRow("count line in hexadecimal") << Replaced(kBook, "\n3\n", "\n$3\n") << kCompanion;
     QTest::newRow("later repeat of a marker ignored") << kBook + "[3]\nun capitolo in avanzo\n----------\n"
                                                       << kCompanion;
+    QTest::newRow("line of 10000 characters")
+        << Replaced(kBook, "il gatto dorme", "aa" + QByteArray(" b").repeated(4999))
+        << Replaced(kCompanion, "dorme gatto il", QByteArray("b ").repeated(4999) + "aa");
     QTest::newRow("section after the count ignored") << kBook + "[4]\nin avanzo\n" << kCompanion;
 }
 
@@ -195,6 +209,35 @@ void TestCheck::acceptsPair()
 
     QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
     QCOMPARE(run.status, 0);
+}
+
+void TestCheck::findsCompanionWithoutRegardToCase_data()
+{
+    QTest::addColumn<QString>("bookName");
+    QTest::addColumn<QString>("companionName");
+
+    QTest::newRow("ABC.TXT with ABC.TX2") << "ABC.TXT"
+                                          << "ABC.TX2";
+    QTest::newRow("c.TXT with c.tx2") << "c.TXT"
+                                      << "c.tx2";
+    QTest::newRow("c.txt with c.TX2") << "c.txt"
+                                      << "c.TX2";
+}
+
+void TestCheck::findsCompanionWithoutRegardToCase()
+{
+    QFETCH(QString, bookName);
+    QFETCH(QString, companionName);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath(bookName), kBook));
+    QVERIFY(WriteBytes(dir.filePath(companionName), kCompanion));
+
+    for (const QString &path : { dir.filePath(bookName), dir.path() }) {
+        const ToolRun run = Run({ "check", path });
+        QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
+        QCOMPARE(run.status, 0);
+    }
 }
 
 void TestCheck::checksFolderBooksInNameOrder()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void refusesAndLeavesFolderAsItWas_data();
     void refusesAndLeavesFolderAsItWas();
     void replacesCompanionWithForce();
+    void keepsTheCompanionsName_data();
+    void keepsTheCompanionsName();
 };
 
 namespace {
@@ -287,6 +289,49 @@ void TestScramble::replacesCompanionWithForce()
     QCOMPARE(Run({ "check", dir.filePath("libro.txt") }).status, 0);
     QCOMPARE(QFileInfo(dir.filePath("libro.tx2")).permissions(),
         QFileInfo(dir.filePath("libro.txt")).permissions());
+}
+
+void TestScramble::keepsTheCompanionsName_data()
+{
+    QTest::addColumn<QString>("bookName");
+    QTest::addColumn<QString>("existing"); // an old companion, or ""
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("ABC.TXT replaces ABC.TX2") << "ABC.TXT"
+                                              << "ABC.TX2"
+                                              << "ABC.TX2";
+    QTest::newRow("ABC.TXT replaces ABC.tx2") << "ABC.TXT"
+                                              << "ABC.tx2"
+                                              << "ABC.tx2";
+    QTest::newRow("ABC.TXT without companion writes ABC.tx2") << "ABC.TXT"
+                                                              << ""
+                                                              << "ABC.tx2";
+}
+
+void TestScramble::keepsTheCompanionsName()
+{
+    QFETCH(QString, bookName);
+    QFETCH(QString, existing);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteBytes(dir.filePath(bookName), kBook));
+    if (!existing.isEmpty()) {
+        QVERIFY(WriteBytes(dir.filePath(existing), "vecchio"));
+        const ToolRun refused = Run({ "scramble", dir.filePath(bookName) });
+        QCOMPARE(refused.status, 1);
+        QCOMPARE(refused.err,
+            QByteArrayList { QFile::encodeName(dir.filePath(existing))
+                + ": error: the companion file already exists; use --force to replace it" });
+    }
+
+    const ToolRun run = Run({ "scramble", dir.filePath(bookName), "--force" });
+
+    QCOMPARE(run.status, 0);
+    QCOMPARE(
+        run.out, QByteArrayList { QFile::encodeName(dir.filePath(written)) + ": companion file written" });
+    QCOMPARE(Entries(dir.path()), QSet<QString>({ bookName, written }));
+    QCOMPARE(Run({ "check", dir.filePath(bookName) }).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TestScramble)
