@@ -21,7 +21,7 @@ class BookLines
 public:
     void Add(const std::string &line) { m_lines.push_back(line + '\n'); }
     void Add(const std::u32string &text) { Add(Encoded(text)); }
-    void OpenSection(std::int32_t section) { Add(book::SectionMarker(section)); }
+    void OpenSection(std::int32_t section) { Add(book::sectionMarker(section)); }
     void CloseSection() { Add(std::string(book::kTerminatorLine)); }
     std::vector<std::string> Take() { return std::move(m_lines); }
 

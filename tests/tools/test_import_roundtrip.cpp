@@ -29,7 +29,7 @@ QString FixturePath(const QString &name)
 QStringList SectionLines(const QString &path, std::int32_t section)
 {
     QStringList lines;
-    book::LoadSection(path.toStdString(), section,
+    book::loadSection(path.toStdString(), section,
         [&](const std::string &line) { lines.append(windows1252::decode(line)); });
     return lines;
 }
@@ -71,14 +71,14 @@ void TestImportRoundTrip::importedBookLoads()
     QCOMPARE(check.status, 0);
 
     book::LineReader reader(bookPath.toStdString());
-    QCOMPARE(book::ReadCountLine(reader), std::int32_t(2 + contents.size()));
+    QCOMPARE(book::readCountLine(reader), std::int32_t(2 + contents.size()));
     QCOMPARE(SectionLines(bookPath, 1).last(), title);
     QStringList entries;
-    book::LoadContents(
+    book::loadContents(
         bookPath.toStdString(), [&](const std::string &line) { entries.append(windows1252::decode(line)); });
     QCOMPARE(entries, contents);
     for (const QString &entry : entries) {
-        const std::int32_t section = book::ContentsEntrySection(entry.toStdString());
+        const std::int32_t section = book::contentsEntrySection(entry.toStdString());
         const QStringList lines = SectionLines(bookPath, section);
         QVERIFY2(!lines.isEmpty(), qPrintable(entry));
         QCOMPARE(SectionLines(companionPath, section).size(), lines.size());
