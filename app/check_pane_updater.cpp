@@ -1,0 +1,90 @@
+#include "check_pane_updater.h"
+
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+bool sameLine(const TextPane::ColouredLine &a, const TextPane::ColouredLine &b)
+{
+    return a.colour == b.colour && a.text == b.text;
+}
+
+} // namespace
+
+CheckPaneUpdater::CheckPaneUpdater(TextPane *pane, QObject *parent)
+    : QObject(parent)
+    , m_pane(pane)
+{
+    connect(pane->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_writing)
+            m_inStep = false;
+    });
+}
+
+void CheckPaneUpdater::update(const QList<TextPane::ColouredLine> &lines)
+{
+    if (!m_inStep || lines.size() != m_shown.size() || lines.isEmpty()
+        || m_pane->document()->blockCount() != lines.size()) {
+        rebuild(lines);
+        return;
+    }
+    qsizetype changed = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        changed += sameLine(lines[i], m_shown[i]) ? 0 : 1;
+    // Past this share one build of the whole pane costs less than the edits.
+    if (changed * 4 > lines.size()) {
+        rebuild(lines);
+        return;
+    }
+    for (qsizetype first = 0; first < lines.size();) {
+        if (sameLine(lines[first], m_shown[first])) {
+            ++first;
+            continue;
+        }
+        qsizetype last = first;
+        while (last + 1 < lines.size() && !sameLine(lines[last + 1], m_shown[last + 1]))
+            ++last;
+        rewrite(lines, first, last);
+        first = last + 1;
+    }
+    m_shown = lines;
+}
+
+void CheckPaneUpdater::rebuild(const QList<TextPane::ColouredLine> &lines)
+{
+    const QScopedValueRollback writing(m_writing, true);
+    m_pane->setColouredLines(lines);
+    m_shown = lines;
+    m_inStep = true;
+}
+
+void CheckPaneUpdater::rewrite(const QList<TextPane::ColouredLine> &lines, qsizetype first, qsizetype last)
+{
+    const QScopedValueRollback writing(m_writing, true);
+    QTextDocument *doc = m_pane->document();
+    // An edit while the pane is still being laid out in idle time would
+    // leave its height, and so its scroll range, short: finish that first.
+    doc->size();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    // One edit per run of lines, so that the pane lays out only that run.
+    cursor.beginEditBlock();
+    QTextBlock block = doc->findBlockByNumber(static_cast<int>(first));
+    for (qsizetype i = first; i <= last; ++i, block = block.next()) {
+        QTextCharFormat format;
+        format.setForeground(lines[i].colour);
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        if (lines[i].text != m_shown[i].text)
+            cursor.insertText(lines[i].text, format);
+        cursor.setPosition(block.position());
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        cursor.setBlockCharFormat(format);
+        cursor.setCharFormat(format);
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(!m_pane->isReadOnly());
+}
