@@ -72,18 +72,37 @@ void CheckPaneUpdater::rewrite(const QList<TextPane::ColouredLine> &lines, qsize
     QTextCursor cursor(doc);
     // One edit per run of lines, so that the pane lays out only that run.
     cursor.beginEditBlock();
+    const int start = doc->findBlockByNumber(static_cast<int>(first)).position();
+    const QTextBlock lastBlock = doc->findBlockByNumber(static_cast<int>(last));
+    bool sameTexts = true;
+    QStringList texts;
+    for (qsizetype i = first; i <= last; ++i) {
+        sameTexts = sameTexts && lines[i].text == m_shown[i].text;
+        texts.append(lines[i].text);
+    }
+    if (!sameTexts) {
+        cursor.setPosition(start);
+        cursor.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertText(texts.join(QLatin1Char('\n')));
+    }
+    // As in a full build: each run of one colour coloured in one step, the
+    // blocks too, so that an empty line has the colour as well.
     QTextBlock block = doc->findBlockByNumber(static_cast<int>(first));
-    for (qsizetype i = first; i <= last; ++i, block = block.next()) {
+    for (qsizetype runStart = first; runStart <= last;) {
+        qsizetype runEnd = runStart;
+        const QTextBlock runFirst = block;
+        while (runEnd < last && lines[runEnd + 1].colour == lines[runStart].colour) {
+            ++runEnd;
+            block = block.next();
+        }
         QTextCharFormat format;
-        format.setForeground(lines[i].colour);
-        cursor.setPosition(block.position());
-        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        if (lines[i].text != m_shown[i].text)
-            cursor.insertText(lines[i].text, format);
-        cursor.setPosition(block.position());
+        format.setForeground(lines[runStart].colour);
+        cursor.setPosition(runFirst.position());
         cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         cursor.setBlockCharFormat(format);
         cursor.setCharFormat(format);
+        block = block.next();
+        runStart = runEnd + 1;
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(!m_pane->isReadOnly());
