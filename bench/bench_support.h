@@ -32,7 +32,7 @@ template <class Work> double timeMs(Work work)
 inline void printRow(
     const QString &figure, double value, double floor, const char *unit, const QString &target)
 {
-    std::printf("| %-52s | %10.2f %-2s | %10.2f %-2s | %6.2f× | %-7s |\n", qPrintable(figure), value, unit,
+    std::printf("| %-64s | %10.2f %-2s | %10.2f %-2s | %6.2f× | %-7s |\n", qPrintable(figure), value, unit,
         floor, unit, floor > 0 ? value / floor : 0.0, qPrintable(target));
     std::fflush(stdout);
 }
