@@ -4,7 +4,7 @@
 
 #include "font_size_spinner.h"
 #include "image_button.h"
-#include "line_check.h"
+#include "incremental_line_check.h"
 #include "text_pane.h"
 
 #include <QCheckBox>
@@ -21,15 +21,7 @@ void TForm1::CheckBox1Click()
 
 void TForm1::runLineCheck()
 {
-    const QStringList scrambled = Italiano->displayedLines();
-    const QList<CheckedLine> checked
-        = checkLines(Memo3->displayedLines(), Memo2->displayedLines(), scrambled, CheckBox1->isChecked());
-    QList<TextPane::ColouredLine> lines;
-    lines.reserve(checked.size());
-    for (const CheckedLine &line : checked)
-        lines.append({ line.text, line.matches ? kMatchColour : kMismatchColour });
-    RichEdit1->setColouredLines(lines);
-    RichEdit1->showFirstLine();
+    m_lineCheck->run(CheckBox1->isChecked());
 }
 
 void TForm1::GrandezzaCaratteriChange()

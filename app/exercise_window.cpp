@@ -7,6 +7,7 @@
 #include "error_box.h"
 #include "font_size_spinner.h"
 #include "image_button.h"
+#include "incremental_line_check.h"
 #include "push_button.h"
 #include "resizer_panel.h"
 #include "text_pane.h"
@@ -69,6 +70,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(kApplicationTitle + QStringLiteral("   ") + QStringLiteral(FRASORIO_PUBLISHER_ADDRESS));
     setFont(designFont(10));
     createControls();
+    m_lineCheck = new IncrementalLineCheck({ Memo2, Italiano, Memo3, RichEdit1 }, this);
     setFocusOrder();
     connectHandlers();
 

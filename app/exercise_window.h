@@ -33,6 +33,7 @@ class ChapterField;
 class ContentsList;
 class FontSizeSpinner;
 class ImageButton;
+class IncrementalLineCheck;
 class PushButton;
 class QCheckBox;
 class QGroupBox;
@@ -104,4 +105,5 @@ private:
     ErrorReporter m_reportError;
     int m_handlerDepth = 0;
     bool m_maximiseRequested = false;
+    IncrementalLineCheck *m_lineCheck = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "ansi_text.h"
 #include "book_file.h"
 #include "book_list.h"
+#include "busy_cursor.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "text_pane.h"
@@ -29,10 +30,13 @@ template <class Read, class Show> void readLines(Read read, Show show)
     show(lines);
 }
 
-void appendSection(TextPane *pane, const std::string &path, int section)
+void appendSection(TextPane *pane, const std::string &path, int section, BusyCursor &busy)
 {
     readLines([&](const book::LineSink &sink) { book::loadSection(path, section, sink); },
-        [pane](const QStringList &lines) { pane->appendLines(lines); });
+        [pane, &busy](const QStringList &lines) {
+            busy.showFor(lines);
+            pane->appendLines(lines);
+        });
 }
 
 } // namespace
@@ -66,19 +70,21 @@ void TForm1::CaricaSchemiClick()
     Capitoletti->setEnabled(true);
     const std::string bookPath = chosenBookPath();
     reloadContents(bookPath);
+    BusyCursor busy;
     {
         book::LineReader reader(bookPath);
         Capitoletti->setMaximum(book::readCountLine(reader));
         book::FindSectionMarker(reader, Capitoletti->value());
         // The frame shows the title section's last line.
         readLines([&](const book::LineSink &sink) { book::ReadSectionLines(reader, sink); },
-            [this](const QStringList &lines) {
+            [this, &busy](const QStringList &lines) {
+                busy.showFor(lines);
                 Memo2->appendLines(lines);
                 if (!lines.isEmpty())
                     GroupBox1->setTitle(QLatin1Char(' ') + lines.last() + QLatin1Char(' '));
             });
     }
-    appendSection(Italiano, book::CompanionPath(bookPath), Capitoletti->value());
+    appendSection(Italiano, book::CompanionPath(bookPath), Capitoletti->value(), busy);
     Capitoletti->setFocus();
     // Through section 2 back to 1: each change reloads, so section 1 ends up
     // shown once in each pane whatever the field showed before.
@@ -99,8 +105,9 @@ void TForm1::CapitolettiChange()
             Italiano->clear();
             maximise();
             const std::string bookPath = chosenBookPath();
-            appendSection(Memo2, bookPath, *chapter);
-            appendSection(Italiano, book::CompanionPath(bookPath), *chapter);
+            BusyCursor busy;
+            appendSection(Memo2, bookPath, *chapter, busy);
+            appendSection(Italiano, book::CompanionPath(bookPath), *chapter, busy);
         } else {
             Capitoletti->setText(QStringLiteral("1"));
         }

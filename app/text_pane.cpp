@@ -21,28 +21,31 @@ TextPane::TextPane(QWidget *parent)
 QStringList TextPane::displayedLines() const
 {
     QStringList lines;
-    const QTextDocument *doc = document();
-    QAbstractTextDocumentLayout *layout = doc->documentLayout();
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        // Asking for the block's extent makes the document lay it out now;
-        // long documents are otherwise laid out bit by bit in idle time.
-        layout->blockBoundingRect(block);
-        const QString text = block.text();
-        const QTextLayout *blockLayout = block.layout();
-        const int lineCount = blockLayout ? blockLayout->lineCount() : 0;
-        if (lineCount == 0) {
-            lines.append(text);
-            continue;
-        }
-        for (int i = 0; i < lineCount; ++i) {
-            const QTextLine line = blockLayout->lineAt(i);
-            QString shown = text.mid(line.textStart(), line.textLength());
-            shown.remove(QChar::LineSeparator);
-            lines.append(shown);
-        }
-    }
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines.append(blockDisplayedLines(block));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    return lines;
+}
+
+QStringList TextPane::blockDisplayedLines(const QTextBlock &block)
+{
+    // Asking for the block's extent makes the document lay it out now;
+    // long documents are otherwise laid out bit by bit in idle time.
+    block.document()->documentLayout()->blockBoundingRect(block);
+    const QString text = block.text();
+    const QTextLayout *blockLayout = block.layout();
+    const int lineCount = blockLayout ? blockLayout->lineCount() : 0;
+    if (lineCount == 0)
+        return { text };
+    QStringList lines;
+    lines.reserve(lineCount);
+    for (int i = 0; i < lineCount; ++i) {
+        const QTextLine line = blockLayout->lineAt(i);
+        QString shown = text.mid(line.textStart(), line.textLength());
+        shown.remove(QChar::LineSeparator);
+        lines.append(shown);
+    }
     return lines;
 }
 

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QTextEdit>
 
+class QTextBlock;
+
 // A text pane that wraps at its width, never scrolls sideways and always
 // shows its vertical scroll bar, so that the wrap width does not change with
 // the amount of text. Its lines are its lines as displayed: a paragraph
@@ -23,6 +25,9 @@ public:
     // The displayed lines, without line-break characters; an empty last line
     // after a final line break is not counted, so an empty pane has none.
     QStringList displayedLines() const;
+
+    // One block's displayed lines, the block laid out first if it was not.
+    static QStringList blockDisplayedLines(const QTextBlock &block);
 
     // Adds the lines after the current text, each as its own line.
     void appendLines(const QStringList &lines);

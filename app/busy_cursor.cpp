@@ -1,0 +1,22 @@
+#include "busy_cursor.h"
+
+#include <QApplication>
+
+BusyCursor::~BusyCursor()
+{
+    if (m_shown)
+        QApplication::restoreOverrideCursor();
+}
+
+void BusyCursor::showFor(const QStringList &lines)
+{
+    if (m_shown)
+        return;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 1;
+    if (size < kLargeText)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_shown = true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "check_pane_updater.h"
+#include "displayed_lines_cache.h"
+
+#include <QObject>
+
+class TextPane;
+
+// The four panes the line check reads and writes.
+struct LineCheckPanes
+{
+    TextPane *reference; // Memo2
+    TextPane *scrambled; // Italiano
+    TextPane *typed; // Memo3
+    TextPane *check; // RichEdit1
+};
+
+// The line check run after every key release, at the cost of the edit:
+// each pane's displayed lines are kept between checks and re-read only
+// where its text, width or font changed, and only the check lines that
+// differ from the last check are rewritten. The check pane ends exactly as
+// runFullLineCheck leaves it, scrolled to its first line.
+class IncrementalLineCheck : public QObject
+{
+public:
+    IncrementalLineCheck(const LineCheckPanes &panes, QObject *parent = nullptr);
+
+    void run(bool showReference);
+
+private:
+    TextPane *m_check;
+    DisplayedLinesCache m_reference;
+    DisplayedLinesCache m_scrambled;
+    DisplayedLinesCache m_typed;
+    CheckPaneUpdater m_checkPane;
+};
+
+// The same check from scratch: every pane read again, the check pane built
+// in one piece, then scrolled to its first line.
+void runFullLineCheck(const LineCheckPanes &panes, bool showReference);
