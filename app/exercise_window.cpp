@@ -1,6 +1,5 @@
 #include "exercise_window.h"
 
-#include "ansi_text.h"
 #include "book_list.h"
 #include "chapter_field.h"
 #include "contents_list.h"
@@ -10,6 +9,7 @@
 #include "push_button.h"
 #include "resizer_panel.h"
 #include "text_pane.h"
+#include "windows1252.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -196,7 +196,7 @@ void TForm1::runHandler(void (TForm1::*handler)())
     try {
         (this->*handler)();
     } catch (const std::exception &error) {
-        message = fromAnsi(error.what());
+        message = windows1252::decode(error.what());
     }
     --m_handlerDepth;
     if (!message.isNull())

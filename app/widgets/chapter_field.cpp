@@ -1,7 +1,7 @@
 #include "chapter_field.h"
 
-#include "ansi_text.h"
 #include "text_rules.h"
+#include "windows1252.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -37,7 +37,7 @@ void ChapterField::setText(const QString &text)
 
 int ChapterField::value() const
 {
-    return book::ParseInteger(toAnsi(text())).value_or(m_minimum);
+    return book::ParseInteger(windows1252::encode(text())).value_or(m_minimum);
 }
 
 void ChapterField::setValue(int value)
