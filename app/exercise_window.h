@@ -88,6 +88,7 @@ protected:
 
 private:
     void createControls();
+    void applyDesign();
     void connectHandlers();
     void setFocusOrder();
 

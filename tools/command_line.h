@@ -12,15 +12,20 @@ struct HelpRequest
 {
 };
 
+struct VersionRequest
+{
+};
+
 struct CheckRequest
 {
     std::vector<std::string> paths;
 };
 
-using Request = std::variant<HelpRequest, CheckRequest, ScrambleOptions>;
+using Request = std::variant<HelpRequest, VersionRequest, CheckRequest, ScrambleOptions>;
 
 // Reads the arguments after the program name:
 //   --help | -h
+//   --version
 //   check [--] PATH...
 //   scramble BOOK.txt [--seed N] [--force]   (options before or after BOOK)
 // N is a decimal from 0 to 4294967295; "--seed=N" works too. "--help" after
@@ -30,5 +35,8 @@ Request ParseCommandLine(const std::vector<std::string> &args);
 
 // The text printed for --help.
 std::string UsageText();
+
+// The line printed for --version: the tool's name and the program's version.
+std::string VersionText();
 
 } // namespace book_tools

@@ -20,6 +20,10 @@ int Run(const Request &request, std::ostream &out, std::ostream &err)
         return RunCheck(check->paths, out);
     if (const auto *scramble = std::get_if<ScrambleOptions>(&request))
         return RunScramble(*scramble, out, err);
+    if (std::holds_alternative<VersionRequest>(request)) {
+        out << VersionText();
+        return 0;
+    }
     out << UsageText();
     return 0;
 }

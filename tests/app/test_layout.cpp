@@ -12,6 +12,7 @@
 #include "text_pane.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,28 +28,31 @@ struct DesignRow
 {
     const char *name;
     const char *parent;
-    int left, top, width, height, points, itemHeight;
+    int left, top, width, height, points;
+    bool bold;
+    const char *colour;
+    int itemHeight;
 };
 
 constexpr DesignRow kDesign[] = {
-    {"Schermo", "Form1", 0, 0, 683, 515, 10, 0},
-    {"GroupBox1", "Schermo", 1, 1, 681, 513, 10, 0},
-    {"Label1", "GroupBox1", 24, 28, 224, 16, 10, 0},
-    {"Label2", "GroupBox1", 360, 28, 120, 16, 10, 0},
-    {"GrandezzaCaratteri", "GroupBox1", 239, 19, 64, 24, 10, 0},
-    {"Grassetto", "GroupBox1", 312, 19, 25, 24, 0, 0},
-    {"Capitoletti", "GroupBox1", 536, 14, 84, 32, 14, 0},
-    {"RzButton1", "GroupBox1", 624, 14, 50, 28, 10, 0},
-    {"Memo2", "GroupBox1", 8, 48, 329, 249, 12, 0},
-    {"Italiano", "GroupBox1", 8, 48, 329, 249, 12, 0},
-    {"Memo3", "GroupBox1", 344, 48, 329, 249, 12, 0},
-    {"Capitoli", "GroupBox1", 8, 307, 593, 25, 11, 17},
-    {"Label4", "GroupBox1", 608, 312, 64, 16, 10, 0},
-    {"CheckBox1", "GroupBox1", 114, 340, 143, 17, 10, 0},
-    {"Label3", "GroupBox1", 24, 341, 72, 16, 10, 0},
-    {"Label5", "GroupBox1", 360, 340, 40, 16, 10, 0},
-    {"RichEdit1", "GroupBox1", 8, 360, 329, 145, 9, 0},
-    {"CaricaSchemi", "GroupBox1", 344, 360, 328, 146, 9, 18},
+    {"Schermo", "Form1", 0, 0, 683, 515, 10, false, "#f0caa6", 0},
+    {"GroupBox1", "Schermo", 1, 1, 681, 513, 10, false, "#f0caa6", 0},
+    {"Label1", "GroupBox1", 24, 28, 224, 16, 10, false, "-", 0},
+    {"Label2", "GroupBox1", 360, 28, 120, 16, 10, false, "-", 0},
+    {"GrandezzaCaratteri", "GroupBox1", 239, 19, 64, 24, 10, false, "-", 0},
+    {"Grassetto", "GroupBox1", 312, 19, 25, 24, 0, false, "-", 0},
+    {"Capitoletti", "GroupBox1", 536, 14, 84, 32, 14, true, "-", 0},
+    {"RzButton1", "GroupBox1", 624, 14, 50, 28, 10, false, "#b4b4b4", 0},
+    {"Memo2", "GroupBox1", 8, 48, 329, 249, 12, false, "-", 0},
+    {"Italiano", "GroupBox1", 8, 48, 329, 249, 12, false, "-", 0},
+    {"Memo3", "GroupBox1", 344, 48, 329, 249, 12, false, "-", 0},
+    {"Capitoli", "GroupBox1", 8, 307, 593, 25, 11, true, "#f0fbff", 17},
+    {"Label4", "GroupBox1", 608, 312, 64, 16, 10, false, "-", 0},
+    {"CheckBox1", "GroupBox1", 114, 340, 143, 17, 10, false, "-", 0},
+    {"Label3", "GroupBox1", 24, 341, 72, 16, 10, false, "-", 0},
+    {"Label5", "GroupBox1", 360, 340, 40, 16, 10, false, "-", 0},
+    {"RichEdit1", "GroupBox1", 8, 360, 329, 145, 9, true, "-", 0},
+    {"CaricaSchemi", "GroupBox1", 344, 360, 328, 146, 9, false, "#fffbf0", 18},
 };
 
 const DesignRow &designRow(const QString &name)
@@ -111,15 +115,16 @@ Expected expectedFor(const QString &name, QSize panelSize)
 
 QString designTable()
 {
-    QString table = QStringLiteral("# name\tparent\tleft\ttop\twidth\theight\tpoints\titem_height\n");
+    QString table = QStringLiteral("# name\tparent\tleft\ttop\twidth\theight\tpoints\tbold\tcolour\titem_height\n");
     for (const DesignRow &row : kDesign)
-        table += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
+        table += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\n")
                      .arg(QLatin1String(row.name), QLatin1String(row.parent))
                      .arg(row.left)
                      .arg(row.top)
                      .arg(row.width)
                      .arg(row.height)
                      .arg(row.points)
+                     .arg(row.bold ? QStringLiteral("bold") : QStringLiteral("regular"), QLatin1String(row.colour))
                      .arg(row.itemHeight);
     return table;
 }
@@ -162,6 +167,8 @@ private Q_SLOTS:
             QCOMPARE(item.parent, QLatin1String(row.parent));
             QCOMPARE(item.rect, designRect(row));
             QCOMPARE(item.pointSize, row.points);
+            QCOMPARE(item.bold, row.bold);
+            QCOMPARE(item.colour, row.colour == QLatin1String("-") ? QColor() : QColor::fromString(row.colour));
             QCOMPARE(item.itemHeight, row.itemHeight);
         }
     }
@@ -230,32 +237,39 @@ private Q_SLOTS:
     {
         const DesignLayout layout = DesignLayout::parse(QStringLiteral("# a comment\n"
                                                                        "\n"
-                                                                       "Panel\tWindow\t0\t0\t100\t50\t10\t0\n"
+                                                                       "Panel\tWindow\t0\t0\t100\t50\t10\tregular\t-\t0\n"
                                                                        "   \n"
-                                                                       "List\tPanel\t5\t6\t40\t20\t9\t18\n"));
+                                                                       "List\tPanel\t5\t6\t40\t20\t9\tbold\t#fffbf0\t18\n"));
         QCOMPARE(layout.items().size(), qsizetype(2));
         const DesignItem *list = layout.find(QStringLiteral("List"));
         QVERIFY(list);
         QCOMPARE(list->parent, QStringLiteral("Panel"));
         QCOMPARE(list->rect, QRect(5, 6, 40, 20));
         QCOMPARE(list->pointSize, 9);
+        QVERIFY(list->bold);
+        QCOMPARE(list->colour, QColor(255, 251, 240));
         QCOMPARE(list->itemHeight, 18);
+        QVERIFY(!layout.find(QStringLiteral("Panel"))->bold);
+        QVERIFY(!layout.find(QStringLiteral("Panel"))->colour.isValid());
         QVERIFY(!layout.find(QStringLiteral("Window")));
     }
 
     void parseRefusesFaultyTable_data()
     {
         QTest::addColumn<QString>("table");
-        const QString panel = QStringLiteral("Panel\tWindow\t0\t0\t100\t50\t10\t0\n");
-        QTest::newRow("seven columns") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\n");
-        QTest::newRow("nine columns") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\t0\t7\n");
-        QTest::newRow("spaces instead of tabs") << QStringLiteral("Panel Window 0 0 100 50 10 0\n");
-        QTest::newRow("word for a number") << panel + QStringLiteral("A\tPanel\tten\t2\t3\t4\t5\t0\n");
-        QTest::newRow("fraction for a number") << panel + QStringLiteral("A\tPanel\t1\t2.5\t3\t4\t5\t0\n");
-        QTest::newRow("child before parent") << panel + QStringLiteral("A\tB\t1\t2\t3\t4\t5\t0\n")
-                                                          + QStringLiteral("B\tPanel\t1\t2\t30\t40\t5\t0\n");
-        QTest::newRow("duplicate name") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\t0\n")
-                                                     + QStringLiteral("A\tPanel\t5\t6\t7\t8\t9\t0\n");
+        const QString panel = QStringLiteral("Panel\tWindow\t0\t0\t100\t50\t10\tregular\t-\t0\n");
+        QTest::newRow("a column short") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\t-\n");
+        QTest::newRow("a column too many") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\t-\t0\t7\n");
+        QTest::newRow("spaces instead of tabs") << QStringLiteral("Panel Window 0 0 100 50 10 regular - 0\n");
+        QTest::newRow("word for a number") << panel + QStringLiteral("A\tPanel\tten\t2\t3\t4\t5\tregular\t-\t0\n");
+        QTest::newRow("fraction for a number") << panel + QStringLiteral("A\tPanel\t1\t2.5\t3\t4\t5\tregular\t-\t0\n");
+        QTest::newRow("unknown weight") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\theavy\t-\t0\n");
+        QTest::newRow("colour by name") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\tred\t0\n");
+        QTest::newRow("colour not hex") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\t#ggg\t0\n");
+        QTest::newRow("child before parent") << panel + QStringLiteral("A\tB\t1\t2\t3\t4\t5\tregular\t-\t0\n")
+                                                          + QStringLiteral("B\tPanel\t1\t2\t30\t40\t5\tregular\t-\t0\n");
+        QTest::newRow("duplicate name") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\t-\t0\n")
+                                                     + QStringLiteral("A\tPanel\t5\t6\t7\t8\t9\tregular\t-\t0\n");
         QTest::newRow("only comments") << QStringLiteral("# nothing here\n\n");
     }
 
@@ -270,6 +284,62 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, DesignLayout::fromFile(folder.filePath(QStringLiteral("none.tsv"))));
+    }
+
+    void designMatchesControls_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("controls");
+        const QString panel = QStringLiteral("Panel\tWindow\t0\t0\t100\t50\t10\tregular\t-\t0\n");
+        const QString a = QStringLiteral("A\tPanel\t1\t2\t30\t40\t5\tregular\t-\t0\n");
+        const QString b = QStringLiteral("B\tPanel\t1\t2\t30\t40\t5\tregular\t-\t0\n");
+        QTest::newRow("row without a control") << panel + a + b << QStringList { "Panel", "A" };
+        QTest::newRow("control without a row") << panel + a << QStringList { "Panel", "A", "B" };
+        QTest::newRow("panel without a row") << a << QStringList { "A" };
+        QTest::newRow("control in another parent")
+            << panel + a + QStringLiteral("B\tA\t1\t2\t3\t4\t5\tregular\t-\t0\n") << QStringList { "Panel", "A", "B" };
+        QTest::newRow("item height for a label")
+            << panel + QStringLiteral("A\tPanel\t1\t2\t30\t40\t5\tregular\t-\t18\n") << QStringList { "Panel", "A" };
+    }
+
+    void designMatchesControls()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, controls);
+        QWidget window;
+        window.setObjectName(QStringLiteral("Window"));
+        auto *panel = new ResizerPanel(&window);
+        panel->setObjectName(QStringLiteral("Panel"));
+        for (const char *name : { "A", "B" })
+            (new QLabel(panel))->setObjectName(QLatin1String(name));
+        const DesignLayout layout = DesignLayout::parse(table);
+        QList<QWidget *> named;
+        for (const QString &name : controls)
+            named.append(name == QLatin1String("Panel") ? panel : panel->findChild<QWidget *>(name));
+        QVERIFY(!named.contains(nullptr));
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, panel->setDesign(layout, named));
+    }
+
+    void designColours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::newRow("Schermo") << QStringLiteral("Schermo") << int(QPalette::Window);
+        QTest::newRow("GroupBox1") << QStringLiteral("GroupBox1") << int(QPalette::Window);
+        QTest::newRow("RzButton1") << QStringLiteral("RzButton1") << int(QPalette::Button);
+        QTest::newRow("Capitoli") << QStringLiteral("Capitoli") << int(QPalette::Base);
+        QTest::newRow("CaricaSchemi") << QStringLiteral("CaricaSchemi") << int(QPalette::Base);
+    }
+
+    void designColours()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        TForm1 window;
+        auto *control = window.findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->palette().color(QPalette::ColorRole(role)), QColor::fromString(designRow(name).colour));
     }
 
     void windowStartsAtDesign_data()

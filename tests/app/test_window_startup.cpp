@@ -6,6 +6,7 @@
 #include "contents_list.h"
 #include "error_box.h"
 #include "exercise_window.h"
+#include "frasorio_config.h"
 #include "font_size_spinner.h"
 #include "image_button.h"
 #include "push_button.h"
