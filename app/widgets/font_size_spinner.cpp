@@ -3,65 +3,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QStyleOptionButton>
-#include <QWheelEvent>
 
 #include <algorithm>
 
 FontSizeSpinner::FontSizeSpinner(QWidget *parent)
-    : QAbstractSpinBox(parent)
+    : QSpinBox(parent)
 {
+    setRange(8, 64);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
     // The number is painted here; the inner line edit only carries the text
     // for accessibility tools and never takes the focus.
     lineEdit()->setReadOnly(true);
     lineEdit()->hide();
     setFocusProxy(nullptr);
     setFocusPolicy(Qt::StrongFocus);
-    showValueText();
-}
-
-void FontSizeSpinner::setValue(int value)
-{
-    value = std::clamp(value, m_minimum, std::max(m_minimum, m_maximum));
-    if (value == m_value)
-        return;
-    m_value = value;
-    showValueText();
-    update();
-    Q_EMIT valueChanged(m_value);
-}
-
-void FontSizeSpinner::setMinimum(int minimum)
-{
-    m_minimum = minimum;
-    setValue(m_value);
-}
-
-void FontSizeSpinner::setMaximum(int maximum)
-{
-    m_maximum = maximum;
-    setValue(m_value);
-}
-
-void FontSizeSpinner::stepBy(int steps)
-{
-    setValue(int(std::clamp<long long>(static_cast<long long>(m_value) + steps, m_minimum, m_maximum)));
-}
-
-QAbstractSpinBox::StepEnabled FontSizeSpinner::stepEnabled() const
-{
-    StepEnabled enabled = StepNone;
-    if (m_value < m_maximum)
-        enabled |= StepUpEnabled;
-    if (m_value > m_minimum)
-        enabled |= StepDownEnabled;
-    return enabled;
-}
-
-QSize FontSizeSpinner::sizeHint() const
-{
-    return { 64, 24 };
 }
 
 QRect FontSizeSpinner::minusRect() const
@@ -74,12 +30,6 @@ QRect FontSizeSpinner::plusRect() const
 {
     const int side = std::min(height(), width() / 3);
     return { width() - side, 0, side, height() };
-}
-
-void FontSizeSpinner::showValueText()
-{
-    const QSignalBlocker blocker(lineEdit());
-    lineEdit()->setText(QString::number(m_value));
 }
 
 void FontSizeSpinner::paintEvent(QPaintEvent *)
@@ -103,7 +53,7 @@ void FontSizeSpinner::paintEvent(QPaintEvent *)
 
     const QRect numberArea(minusRect().right() + 1, 0, plusRect().left() - minusRect().right() - 1, height());
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(numberArea, Qt::AlignCenter, QString::number(m_value));
+    painter.drawText(numberArea, Qt::AlignCenter, QString::number(value()));
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
@@ -112,40 +62,10 @@ void FontSizeSpinner::paintEvent(QPaintEvent *)
     }
 }
 
-void FontSizeSpinner::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-        stepBy(1);
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-        stepBy(-1);
-        break;
-    case Qt::Key_PageUp:
-        stepBy(m_pageStep);
-        break;
-    case Qt::Key_PageDown:
-        stepBy(-m_pageStep);
-        break;
-    default:
-        // Tab and the rest belong to the window, not to the inner text.
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-}
-
-void FontSizeSpinner::keyReleaseEvent(QKeyEvent *event)
-{
-    QWidget::keyReleaseEvent(event);
-}
-
 void FontSizeSpinner::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
+        return QSpinBox::mousePressEvent(event);
     if (minusRect().contains(event->position().toPoint()))
         m_pressedStep = -1;
     else if (plusRect().contains(event->position().toPoint()))
@@ -156,42 +76,19 @@ void FontSizeSpinner::mousePressEvent(QMouseEvent *event)
     stepBy(m_pressedStep);
 }
 
-void FontSizeSpinner::mouseReleaseEvent(QMouseEvent *)
+void FontSizeSpinner::mouseReleaseEvent(QMouseEvent *event)
 {
     m_pressedStep = 0;
     update();
+    QSpinBox::mouseReleaseEvent(event);
 }
 
-void FontSizeSpinner::mouseMoveEvent(QMouseEvent *)
+void FontSizeSpinner::keyPressEvent(QKeyEvent *event)
 {
-}
-
-void FontSizeSpinner::wheelEvent(QWheelEvent *event)
-{
-    // Fine-grained wheels send parts of a notch; they add up to whole steps.
-    constexpr int kNotch = 120;
-    m_wheelParts += event->angleDelta().y();
-    const int notches = m_wheelParts / kNotch;
-    m_wheelParts %= kNotch;
-    if (notches != 0)
-        stepBy(event->modifiers() & Qt::ControlModifier ? notches * m_pageStep : notches);
-    event->accept();
-}
-
-void FontSizeSpinner::showEvent(QShowEvent *event)
-{
-    // The base class would rewrite the inner text from a value it does not hold.
-    QWidget::showEvent(event);
-}
-
-void FontSizeSpinner::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void FontSizeSpinner::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    update();
+    if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) {
+        stepBy(event->key() == Qt::Key_Right ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
 }

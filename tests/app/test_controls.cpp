@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -243,16 +244,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("changes");
-        QTest::newRow("digits") << QStringLiteral("123") << QStringLiteral("123") << 3;
-        QTest::newRow("plus") << QStringLiteral("+5") << QStringLiteral("+5") << 2;
-        QTest::newRow("minus") << QStringLiteral("-5") << QStringLiteral("-5") << 2;
-        QTest::newRow("decimal point") << QStringLiteral("1.5") << QStringLiteral("1.5") << 3;
-        QTest::newRow("letter") << QStringLiteral("a") << QString() << 0;
-        QTest::newRow("letters among digits") << QStringLiteral("1x2Y") << QStringLiteral("12") << 2;
-        QTest::newRow("dollar") << QStringLiteral("$") << QString() << 0;
-        QTest::newRow("space") << QStringLiteral(" ") << QString() << 0;
-        QTest::newRow("comma") << QStringLiteral(",") << QString() << 0;
-        QTest::newRow("backspace") << QStringLiteral("12\b") << QStringLiteral("1") << 3;
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("digits") << QStringLiteral("123") << QStringLiteral("123") << 3 << 0;
+        QTest::newRow("plus") << QStringLiteral("+5") << QStringLiteral("+5") << 2 << 0;
+        QTest::newRow("minus") << QStringLiteral("-5") << QStringLiteral("-5") << 2 << 0;
+        QTest::newRow("decimal point") << QStringLiteral("1.5") << QStringLiteral("1.5") << 3 << 0;
+        QTest::newRow("letter") << QStringLiteral("a") << QString() << 0 << 1;
+        QTest::newRow("letters among digits") << QStringLiteral("1x2Y") << QStringLiteral("12") << 2 << 2;
+        QTest::newRow("dollar") << QStringLiteral("$") << QString() << 0 << 1;
+        QTest::newRow("space") << QStringLiteral(" ") << QString() << 0 << 1;
+        QTest::newRow("comma") << QStringLiteral(",") << QString() << 0 << 1;
+        QTest::newRow("backspace") << QStringLiteral("12\b") << QStringLiteral("1") << 3 << 0;
     }
 
     void chapterTyping()
@@ -260,15 +262,52 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         QFETCH(int, changes);
+        QFETCH(int, refusals);
         ChapterField field;
         QVERIFY(showAndActivate(&field));
         field.setFocus();
         QSignalSpy changed(&field, &ChapterField::textChanged);
+        // The line edit's refusal is what beeps.
+        QSignalSpy refused(field.findChild<QLineEdit *>(), &QLineEdit::inputRejected);
 
         QTest::keyClicks(&field, typed);
 
         QCOMPARE(field.text(), expected);
         QCOMPARE(changed.count(), changes);
+        QCOMPARE(refused.count(), refusals);
+    }
+
+    void chapterPasteTakesTheTypingPath_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("changes");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("digits") << QStringLiteral("42") << QStringLiteral("42") << 1 << 0;
+        QTest::newRow("signed decimal") << QStringLiteral("-1.5") << QStringLiteral("-1.5") << 1 << 0;
+        QTest::newRow("letter among digits") << QStringLiteral("4x2") << QString() << 0 << 1;
+        QTest::newRow("space") << QStringLiteral(" 7") << QString() << 0 << 1;
+    }
+
+    void chapterPasteTakesTheTypingPath()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QFETCH(int, changes);
+        QFETCH(int, refusals);
+        ChapterField field;
+        QVERIFY(showAndActivate(&field));
+        field.setFocus();
+        QApplication::clipboard()->setText(pasted);
+        QSignalSpy changed(&field, &ChapterField::textChanged);
+        // The line edit's refusal is what beeps.
+        QSignalSpy refused(field.findChild<QLineEdit *>(), &QLineEdit::inputRejected);
+
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+
+        QCOMPARE(field.text(), expected);
+        QCOMPARE(changed.count(), changes);
+        QCOMPARE(refused.count(), refusals);
     }
 
     void chapterTextSurvivesEnterAndFocusLoss()
