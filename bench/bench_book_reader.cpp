@@ -27,10 +27,38 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLinesPerSection = 40;
 
 const char *const kWords[] = {
-    "il",      "la",       "di",      "che",     "non",     "una",     "per",       "con",
-    "sono",    "aveva",    "quando",  "sempre",  "tempo",   "casa",    "strada",    "mattina",
-    "sera",    "piccolo",  "grande",  "vecchio", "giovane", "parole",  "libro",     "pagina",
-    "finestra", "montagna", "fiume",  "silenzio", "ricordo", "domani",  "lentamente", "guardava",
+    "il",
+    "la",
+    "di",
+    "che",
+    "non",
+    "una",
+    "per",
+    "con",
+    "sono",
+    "aveva",
+    "quando",
+    "sempre",
+    "tempo",
+    "casa",
+    "strada",
+    "mattina",
+    "sera",
+    "piccolo",
+    "grande",
+    "vecchio",
+    "giovane",
+    "parole",
+    "libro",
+    "pagina",
+    "finestra",
+    "montagna",
+    "fiume",
+    "silenzio",
+    "ricordo",
+    "domani",
+    "lentamente",
+    "guardava",
 };
 
 // Deterministic, so every run times the same book.
@@ -101,7 +129,7 @@ Timing Time(int repeats, const std::function<void()> &action)
 void Report(const char *what, double megabytes, Timing timing)
 {
     std::printf("%-40s best %8.1f ms %8.1f MB/s   median %8.1f ms %8.1f MB/s\n", what, timing.best * 1000,
-                megabytes / timing.best, timing.median * 1000, megabytes / timing.median);
+        megabytes / timing.best, timing.median * 1000, megabytes / timing.median);
 }
 
 } // namespace
@@ -128,22 +156,22 @@ int main(int argc, char **argv)
 
         std::size_t sink = 0; // keeps the reads from being optimised away
         Report("open + find last section + read it", size, Time(repeats, [&] {
-                   std::size_t lines = 0;
-                   book::LoadSection(path, last, [&](const std::string &line) { lines += 1 + line.size(); });
-                   sink += lines;
-               }));
+            std::size_t lines = 0;
+            book::LoadSection(path, last, [&](const std::string &line) { lines += 1 + line.size(); });
+            sink += lines;
+        }));
         Report("read all lines (ReadLine)", size, Time(repeats, [&] {
-                   book::LineReader reader(path);
-                   std::string line;
-                   while (reader.ReadLine(line))
-                       sink += line.size();
-               }));
+            book::LineReader reader(path);
+            std::string line;
+            while (reader.ReadLine(line))
+                sink += line.size();
+        }));
         Report("read all lines (ReadRawLine)", size, Time(repeats, [&] {
-                   book::LineReader reader(path);
-                   std::string raw;
-                   while (reader.ReadRawLine(raw))
-                       sink += raw.size();
-               }));
+            book::LineReader reader(path);
+            std::string raw;
+            while (reader.ReadRawLine(raw))
+                sink += raw.size();
+        }));
         std::printf("(checksum %zu)\n", sink);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "error: %s\n", error.what());

@@ -29,8 +29,8 @@ namespace {
 void sendWheel(QWidget *widget, int angle, Qt::KeyboardModifiers modifiers)
 {
     const QPointF position(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent event(position, widget->mapToGlobal(position), QPoint(), QPoint(0, angle), Qt::NoButton, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(position, widget->mapToGlobal(position), QPoint(), QPoint(0, angle), Qt::NoButton,
+        modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -40,7 +40,7 @@ QPoint spinButtonCentre(QAbstractSpinBox *box, QStyle::SubControl button)
     QStyleOptionSpinBox option;
     option.initFrom(box);
     option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp
-                         | QStyle::SC_SpinBoxDown;
+        | QStyle::SC_SpinBoxDown;
     option.frame = box->hasFrame();
     option.buttonSymbols = box->buttonSymbols();
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
@@ -63,7 +63,7 @@ void createFile(const QString &path)
 // a.txt, B.txt and c.TXT are books; the rest are not.
 void fillBookFolder(const QTemporaryDir &folder)
 {
-    for (const char *name : {"c.TXT", "notes.doc", "B.txt", ".h.txt", "a.txt", "a.txt.bak"})
+    for (const char *name : { "c.TXT", "notes.doc", "B.txt", ".h.txt", "a.txt", "a.txt.bak" })
         createFile(folder.filePath(QLatin1String(name)));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("x.txt")));
 }
@@ -400,19 +400,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("changes");
         QTest::newRow("inside") << QStringLiteral("1") << 1 << 100 << true << 42 << QStringLiteral("42") << 1;
-        QTest::newRow("below minimum") << QStringLiteral("5") << 1 << 100 << true << 0 << QStringLiteral("1") << 1;
-        QTest::newRow("above maximum") << QStringLiteral("5") << 1 << 100 << true << 250 << QStringLiteral("100")
-                                       << 1;
-        QTest::newRow("same as shown") << QStringLiteral("7") << 1 << 100 << true << 7 << QStringLiteral("7") << 0;
+        QTest::newRow("below minimum")
+            << QStringLiteral("5") << 1 << 100 << true << 0 << QStringLiteral("1") << 1;
+        QTest::newRow("above maximum")
+            << QStringLiteral("5") << 1 << 100 << true << 250 << QStringLiteral("100") << 1;
+        QTest::newRow("same as shown")
+            << QStringLiteral("7") << 1 << 100 << true << 7 << QStringLiteral("7") << 0;
         QTest::newRow("clamped to what is shown")
             << QStringLiteral("100") << 1 << 100 << true << 150 << QStringLiteral("100") << 0;
-        QTest::newRow("disabled") << QStringLiteral("1") << 1 << 100 << false << 3 << QStringLiteral("3") << 1;
+        QTest::newRow("disabled") << QStringLiteral("1") << 1 << 100 << false << 3 << QStringLiteral("3")
+                                  << 1;
         QTest::newRow("minimum equals maximum: no clamp")
             << QStringLiteral("1") << 1 << 1 << true << 2 << QStringLiteral("2") << 1;
         QTest::newRow("minimum equals maximum: below")
             << QStringLiteral("1") << 1 << 1 << true << -4 << QStringLiteral("-4") << 1;
-        QTest::newRow("not a number before") << QStringLiteral("-") << 1 << 100 << true << 1 << QStringLiteral("1")
-                                             << 1;
+        QTest::newRow("not a number before")
+            << QStringLiteral("-") << 1 << 100 << true << 1 << QStringLiteral("1") << 1;
     }
 
     void chapterSetValue()
@@ -463,18 +466,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("changes");
-        QTest::newRow("Up key") << QStringLiteral("5") << QStringLiteral("Up key") << QStringLiteral("6") << 1;
-        QTest::newRow("Down key") << QStringLiteral("5") << QStringLiteral("Down key") << QStringLiteral("4") << 1;
-        QTest::newRow("Up key at 100") << QStringLiteral("100") << QStringLiteral("Up key") << QStringLiteral("100")
-                                       << 0;
-        QTest::newRow("Down key at 1") << QStringLiteral("1") << QStringLiteral("Down key") << QStringLiteral("1")
-                                       << 0;
-        QTest::newRow("Up key on empty text") << QString() << QStringLiteral("Up key") << QStringLiteral("2") << 1;
-        QTest::newRow("up button") << QStringLiteral("5") << QStringLiteral("up button") << QStringLiteral("6") << 1;
-        QTest::newRow("down button") << QStringLiteral("5") << QStringLiteral("down button") << QStringLiteral("4")
-                                     << 1;
-        QTest::newRow("up button at 100") << QStringLiteral("100") << QStringLiteral("up button")
-                                          << QStringLiteral("100") << 0;
+        QTest::newRow("Up key") << QStringLiteral("5") << QStringLiteral("Up key") << QStringLiteral("6")
+                                << 1;
+        QTest::newRow("Down key") << QStringLiteral("5") << QStringLiteral("Down key") << QStringLiteral("4")
+                                  << 1;
+        QTest::newRow("Up key at 100")
+            << QStringLiteral("100") << QStringLiteral("Up key") << QStringLiteral("100") << 0;
+        QTest::newRow("Down key at 1")
+            << QStringLiteral("1") << QStringLiteral("Down key") << QStringLiteral("1") << 0;
+        QTest::newRow("Up key on empty text")
+            << QString() << QStringLiteral("Up key") << QStringLiteral("2") << 1;
+        QTest::newRow("up button") << QStringLiteral("5") << QStringLiteral("up button")
+                                   << QStringLiteral("6") << 1;
+        QTest::newRow("down button") << QStringLiteral("5") << QStringLiteral("down button")
+                                     << QStringLiteral("4") << 1;
+        QTest::newRow("up button at 100")
+            << QStringLiteral("100") << QStringLiteral("up button") << QStringLiteral("100") << 0;
     }
 
     void chapterSteps()
@@ -495,10 +502,11 @@ private Q_SLOTS:
         else if (how == QLatin1String("Down key"))
             QTest::keyClick(&field, Qt::Key_Down);
         else if (how == QLatin1String("up button"))
-            QTest::mouseClick(&field, Qt::LeftButton, Qt::NoModifier, spinButtonCentre(&field, QStyle::SC_SpinBoxUp));
+            QTest::mouseClick(
+                &field, Qt::LeftButton, Qt::NoModifier, spinButtonCentre(&field, QStyle::SC_SpinBoxUp));
         else
-            QTest::mouseClick(&field, Qt::LeftButton, Qt::NoModifier,
-                              spinButtonCentre(&field, QStyle::SC_SpinBoxDown));
+            QTest::mouseClick(
+                &field, Qt::LeftButton, Qt::NoModifier, spinButtonCentre(&field, QStyle::SC_SpinBoxDown));
 
         QCOMPARE(field.text(), expected);
         QCOMPARE(changed.count(), changes);
@@ -538,7 +546,8 @@ private Q_SLOTS:
         image.setPixelColor(0, 2, Qt::red);
         image.setPixelColor(3, 0, Qt::red);
         image.setPixelColor(0, 0, Qt::green);
-        const QString path = folder.filePath(QStringLiteral("glyph.") + QString::fromLatin1(format).toLower());
+        const QString path
+            = folder.filePath(QStringLiteral("glyph.") + QString::fromLatin1(format).toLower());
         QVERIFY(image.save(path, format.constData()));
 
         const QImage glyph = loadGlyph(path).toImage();
@@ -571,13 +580,13 @@ private Q_SLOTS:
     {
         ContentsList list;
         QSignalSpy picked(&list, &ContentsList::picked);
-        list.addEntries({QStringLiteral("one"), QStringLiteral("two")});
+        list.addEntries({ QStringLiteral("one"), QStringLiteral("two") });
         QCOMPARE(list.count(), 2);
         QCOMPARE(list.currentIndex(), -1);
-        list.addEntries({QStringLiteral("three")});
+        list.addEntries({ QStringLiteral("three") });
         QCOMPARE(list.count(), 3);
         QCOMPARE(list.currentIndex(), -1);
-        list.setEntries({QStringLiteral("four")});
+        list.setEntries({ QStringLiteral("four") });
         QCOMPARE(list.count(), 1);
         QCOMPARE(list.itemText(0), QStringLiteral("four"));
         QCOMPARE(list.currentIndex(), -1);
@@ -606,7 +615,7 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QFETCH(int, picks);
         ContentsList list;
-        list.setEntries({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+        list.setEntries({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
         list.setCurrentIndex(start);
         QVERIFY(showAndActivate(&list));
         list.setFocus();
@@ -621,7 +630,7 @@ private Q_SLOTS:
     void contentsMousePick()
     {
         ContentsList list;
-        list.setEntries({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+        list.setEntries({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
         list.resize(200, 25);
         QVERIFY(showAndActivate(&list));
         QSignalSpy picked(&list, &ContentsList::picked);
@@ -645,13 +654,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("empty") << QString() << QStringList();
-        QTest::newRow("one line") << QStringLiteral("a") << QStringList{QStringLiteral("a")};
-        QTest::newRow("two lines") << QStringLiteral("a\nb") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("final break") << QStringLiteral("a\n") << QStringList{QStringLiteral("a")};
-        QTest::newRow("final empty line") << QStringLiteral("a\n\n") << QStringList{QStringLiteral("a"), QString()};
-        QTest::newRow("empty line between") << QStringLiteral("a\n\nb")
-                                            << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
-        QTest::newRow("break only") << QStringLiteral("\n") << QStringList{QString()};
+        QTest::newRow("one line") << QStringLiteral("a") << QStringList { QStringLiteral("a") };
+        QTest::newRow("two lines") << QStringLiteral("a\nb")
+                                   << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+        QTest::newRow("final break") << QStringLiteral("a\n") << QStringList { QStringLiteral("a") };
+        QTest::newRow("final empty line")
+            << QStringLiteral("a\n\n") << QStringList { QStringLiteral("a"), QString() };
+        QTest::newRow("empty line between") << QStringLiteral(
+            "a\n\nb") << QStringList { QStringLiteral("a"), QString(), QStringLiteral("b") };
+        QTest::newRow("break only") << QStringLiteral("\n") << QStringList { QString() };
     }
 
     void displayedLines()
@@ -668,8 +679,9 @@ private Q_SLOTS:
         TextPane pane;
         pane.resize(120, 200);
         QVERIFY(showAndActivate(&pane));
-        const QString paragraph = QStringLiteral("the quick brown fox jumps over the lazy dog and runs far away "
-                                                 "into the green hills beyond the river");
+        const QString paragraph
+            = QStringLiteral("the quick brown fox jumps over the lazy dog and runs far away "
+                             "into the green hills beyond the river");
         pane.setPlainText(paragraph + QStringLiteral("\nshort"));
 
         const QStringList lines = pane.displayedLines();
@@ -685,13 +697,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("to an empty pane") << QString() << QStringList{QStringLiteral("a"), QStringLiteral("b")}
-                                          << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("after text") << QStringLiteral("x") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
-                                    << QStringList{QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("empty first line") << QString() << QStringList{QString(), QStringLiteral("b")}
-                                          << QStringList{QString(), QStringLiteral("b")};
-        QTest::newRow("nothing") << QStringLiteral("x") << QStringList() << QStringList{QStringLiteral("x")};
+        QTest::newRow("to an empty pane")
+            << QString() << QStringList { QStringLiteral("a"), QStringLiteral("b") }
+            << QStringList { QStringLiteral("a"), QStringLiteral("b") };
+        QTest::newRow("after text") << QStringLiteral("x")
+                                    << QStringList { QStringLiteral("a"), QStringLiteral("b") }
+                                    << QStringList { QStringLiteral("x"), QStringLiteral("a"),
+                                           QStringLiteral("b") };
+        QTest::newRow("empty first line") << QString() << QStringList { QString(), QStringLiteral("b") }
+                                          << QStringList { QString(), QStringLiteral("b") };
+        QTest::newRow("nothing") << QStringLiteral("x") << QStringList()
+                                 << QStringList { QStringLiteral("x") };
     }
 
     void appendLines()
@@ -719,7 +735,7 @@ private Q_SLOTS:
         list.setDirectory(folder.path());
 
         QCOMPARE(entriesOf(list),
-                 (QStringList{QStringLiteral("a.txt"), QStringLiteral("B.txt"), QStringLiteral("c.TXT")}));
+            (QStringList { QStringLiteral("a.txt"), QStringLiteral("B.txt"), QStringLiteral("c.TXT") }));
         QVERIFY(list.selectedItems().isEmpty());
         QVERIFY(list.selectedPath().isEmpty());
         QCOMPARE(chosen.count(), 0);

@@ -60,8 +60,8 @@ void TestLineReader::readLines_data()
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\n") << QList<QByteArray> { "a", "b" };
     QTest::newRow("LF CR LF gives one empty line")
         << QByteArray("a\n\r\nb") << QList<QByteArray> { "a", "", "b" };
-    QTest::newRow("bytes 0x80 to 0xFF") << QByteArray("\x80\xe0\xe8\xff\n\xa0")
-                                        << QList<QByteArray> { "\x80\xe0\xe8\xff", "\xa0" };
+    QTest::newRow("bytes 0x80 to 0xFF")
+        << QByteArray("\x80\xe0\xe8\xff\n\xa0") << QList<QByteArray> { "\x80\xe0\xe8\xff", "\xa0" };
     QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0\n", 6)
                                << QList<QByteArray> { QByteArray("a\0b", 3), QByteArray(1, '\0') };
 
@@ -111,7 +111,9 @@ void TestLineReader::readLines()
         QVERIFY2(reader.ReadLine(line), qPrintable(QString("line %1 missing").arg(i + 1)));
         if (Bytes(line) != lines[i]) // compare by hand so long lines don't flood the log
             QFAIL(qPrintable(QString("line %1 differs: %2 bytes read, %3 expected")
-                                 .arg(i + 1).arg(line.size()).arg(lines[i].size())));
+                                 .arg(i + 1)
+                                 .arg(line.size())
+                                 .arg(lines[i].size())));
         QCOMPARE(reader.LineNumber(), long(i + 1));
     }
     line = "left over";
@@ -135,8 +137,8 @@ void TestLineReader::readRawLines_data()
     QTest::newRow("CR inside a line is kept") << QByteArray("[2\r]\n") << QList<QByteArray> { "[2\r]\n" };
     QTest::newRow("CR only") << QByteArray("\r") << QList<QByteArray> { "\r" };
     QTest::newRow("empty lines") << QByteArray("\n\r\n\n") << QList<QByteArray> { "\n", "\r\n", "\n" };
-    QTest::newRow("NUL and high bytes") << QByteArray("\0\xff\r\n\x80", 5)
-                                        << QList<QByteArray> { QByteArray("\0\xff\r\n", 4), "\x80" };
+    QTest::newRow("NUL and high bytes")
+        << QByteArray("\0\xff\r\n\x80", 5) << QList<QByteArray> { QByteArray("\0\xff\r\n", 4), "\x80" };
     const QByteArray longLine = Filled(600000, 'w') + "\r\n";
     QTest::newRow("line of 600000 bytes with CR LF")
         << (longLine + "z") << QList<QByteArray> { longLine, "z" };

@@ -100,12 +100,13 @@ void TestSections::findSectionMarker_data()
     QTest::addColumn<long>("markerLine");
     QTest::addColumn<QList<QByteArray>>("rest");
 
-    QTest::newRow("marker on the first line") << QByteArray("[3]\nuno\n") << 3 << 1L << QList<QByteArray> { "uno" };
+    QTest::newRow("marker on the first line")
+        << QByteArray("[3]\nuno\n") << 3 << 1L << QList<QByteArray> { "uno" };
     QTest::newRow("marker after head and other sections")
         << QByteArray("Libro\n3\n[1]\ntitolo\n----------\n[3]\ntre\n----------\n") << 3 << 6L
         << QList<QByteArray> { "tre", "----------" };
-    QTest::newRow("sections out of order") << QByteArray("[5]\ncinque\n----------\n[2]\ndue\n") << 2 << 4L
-                                           << QList<QByteArray> { "due" };
+    QTest::newRow("sections out of order")
+        << QByteArray("[5]\ncinque\n----------\n[2]\ndue\n") << 2 << 4L << QList<QByteArray> { "due" };
     QTest::newRow("first of two equal markers wins")
         << QByteArray("[4]\nprimo\n----------\n[4]\nsecondo\n") << 4 << 1L
         << QList<QByteArray> { "primo", "----------", "[4]", "secondo" };
@@ -122,9 +123,12 @@ void TestSections::findSectionMarker_data()
     QTest::newRow("content line [3] inside section 1 is taken")
         << QByteArray("[1]\ntitolo\n[3]\ndentro\n----------\n[3]\nvero\n") << 3 << 3L
         << QList<QByteArray> { "dentro", "----------", "[3]", "vero" };
-    QTest::newRow("marker with CR LF") << QByteArray("x\r\n[3]\r\nsi\r\n") << 3 << 2L << QList<QByteArray> { "si" };
-    QTest::newRow("marker with CR inside") << QByteArray("[3\r]\nsi\n") << 3 << 1L << QList<QByteArray> { "si" };
-    QTest::newRow("marker as last line without LF") << QByteArray("x\n[3]") << 3 << 2L << QList<QByteArray> {};
+    QTest::newRow("marker with CR LF")
+        << QByteArray("x\r\n[3]\r\nsi\r\n") << 3 << 2L << QList<QByteArray> { "si" };
+    QTest::newRow("marker with CR inside")
+        << QByteArray("[3\r]\nsi\n") << 3 << 1L << QList<QByteArray> { "si" };
+    QTest::newRow("marker as last line without LF")
+        << QByteArray("x\n[3]") << 3 << 2L << QList<QByteArray> {};
 }
 
 void TestSections::findSectionMarker()
@@ -155,8 +159,8 @@ void TestSections::findSectionMarkerMissing_data()
     QTest::newRow("only look-alike markers")
         << QByteArray("[07]\n[7] \n [7]\n[+7]\n[17]\n[70]\n7\n[7\n") << 7 << "Section [7] not found";
     QTest::newRow("marker inside a longer line") << QByteArray("vedi [7]\n") << 7 << "Section [7] not found";
-    QTest::newRow("other sections only") << QByteArray("[1]\nuno\n----------\n[2]\ndue\n----------\n") << 12
-                                         << "Section [12] not found";
+    QTest::newRow("other sections only")
+        << QByteArray("[1]\nuno\n----------\n[2]\ndue\n----------\n") << 12 << "Section [12] not found";
 }
 
 void TestSections::findSectionMarkerMissing()
@@ -200,14 +204,14 @@ void TestSections::readSectionLines_data()
     QTest::addColumn<QList<QByteArray>>("rest");
 
     // Each file starts right after a marker line, where the reader stands.
-    QTest::newRow("terminator right away") << QByteArray("----------\ndopo\n") << QList<QByteArray> {} << true
-                                           << QList<QByteArray> { "dopo" };
-    QTest::newRow("lines then terminator") << QByteArray("uno\ndue\n----------\ndopo\n")
-                                           << QList<QByteArray> { "uno", "due" } << true
-                                           << QList<QByteArray> { "dopo" };
+    QTest::newRow("terminator right away")
+        << QByteArray("----------\ndopo\n") << QList<QByteArray> {} << true << QList<QByteArray> { "dopo" };
+    QTest::newRow("lines then terminator")
+        << QByteArray("uno\ndue\n----------\ndopo\n") << QList<QByteArray> { "uno", "due" } << true
+        << QList<QByteArray> { "dopo" };
     QTest::newRow("empty lines keep their place")
-        << QByteArray("\nuno\n\ndue\n\n----------\n") << QList<QByteArray> { "", "uno", "", "due", "" } << true
-        << QList<QByteArray> {};
+        << QByteArray("\nuno\n\ndue\n\n----------\n") << QList<QByteArray> { "", "uno", "", "due", "" }
+        << true << QList<QByteArray> {};
     QTest::newRow("CR LF lines and terminator")
         << QByteArray("uno\r\n----------\r\ndopo\r\n") << QList<QByteArray> { "uno" } << true
         << QList<QByteArray> { "dopo" };
@@ -216,11 +220,12 @@ void TestSections::readSectionLines_data()
     QTest::newRow("terminator with trailing blank is content")
         << QByteArray("---------- \n----------\n") << QList<QByteArray> { "---------- " } << true
         << QList<QByteArray> {};
-    QTest::newRow("nine hyphens is content") << QByteArray("---------\n----------\n")
-                                             << QList<QByteArray> { "---------" } << true << QList<QByteArray> {};
-    QTest::newRow("eleven hyphens is content") << QByteArray("-----------\n----------\n")
-                                               << QList<QByteArray> { "-----------" } << true
-                                               << QList<QByteArray> {};
+    QTest::newRow("nine hyphens is content")
+        << QByteArray("---------\n----------\n") << QList<QByteArray> { "---------" } << true
+        << QList<QByteArray> {};
+    QTest::newRow("eleven hyphens is content")
+        << QByteArray("-----------\n----------\n") << QList<QByteArray> { "-----------" } << true
+        << QList<QByteArray> {};
     QTest::newRow("marker of another section is content")
         << QByteArray("uno\n[4]\ndue\n----------\n") << QList<QByteArray> { "uno", "[4]", "due" } << true
         << QList<QByteArray> {};
@@ -229,8 +234,8 @@ void TestSections::readSectionLines_data()
         << QList<QByteArray> { "due", "----------" };
     QTest::newRow("missing terminator") << QByteArray("uno\n\ndue") << QList<QByteArray> { "uno", "", "due" }
                                         << false << QList<QByteArray> {};
-    QTest::newRow("nothing left in the file") << QByteArray() << QList<QByteArray> {} << false
-                                              << QList<QByteArray> {};
+    QTest::newRow("nothing left in the file")
+        << QByteArray() << QList<QByteArray> {} << false << QList<QByteArray> {};
 }
 
 void TestSections::readSectionLines()
@@ -287,7 +292,8 @@ void TestSections::readCountLineErrors_data()
     QTest::newRow("empty file") << QByteArray() << "'' is not a valid integer value";
     QTest::newRow("one line only") << QByteArray("12\n") << "'' is not a valid integer value";
     QTest::newRow("empty count line") << QByteArray("Libro\n\n3\n") << "'' is not a valid integer value";
-    QTest::newRow("count with trailing blank") << QByteArray("Libro\n7 \n") << "'7 ' is not a valid integer value";
+    QTest::newRow("count with trailing blank")
+        << QByteArray("Libro\n7 \n") << "'7 ' is not a valid integer value";
     QTest::newRow("count in words") << QByteArray("Libro\nsette\n") << "'sette' is not a valid integer value";
     QTest::newRow("count too large") << QByteArray("Libro\n2147483648\n")
                                      << "'2147483648' is not a valid integer value";
@@ -447,7 +453,8 @@ void TestSections::loadSectionErrors()
     QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
 
     QList<QByteArray> read;
-    const auto error = CaughtBookError([&] { book::LoadSection(FilePath(dir, fileName), section, CollectInto(read)); });
+    const auto error
+        = CaughtBookError([&] { book::LoadSection(FilePath(dir, fileName), section, CollectInto(read)); });
     QVERIFY(error);
     QCOMPARE(Message(*error), message);
     QVERIFY(read.isEmpty());

@@ -167,7 +167,8 @@ void TestTextRules::textBefore_data()
     QTest::newRow("multi-character delimiter") << "a--b--c"
                                                << "--"
                                                << "a";
-    QTest::newRow("300 characters before are all kept") << QString(300, 'z') + ")" << ")" << QString(300, 'z');
+    QTest::newRow("300 characters before are all kept") << QString(300, 'z') + ")"
+                                                        << ")" << QString(300, 'z');
 }
 
 void TestTextRules::textBefore()
