@@ -133,9 +133,9 @@ private Q_SLOTS:
     void typingTheChapterTurnsItGreen()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         ui.typeChapter(QStringLiteral("3"));
         const QStringList reference { "uno due tre", "", "quattro cinque sei" };
         const QStringList scrambled { "tre due uno", "", "sei cinque quattro" };
@@ -159,9 +159,9 @@ private Q_SLOTS:
     void accentedLettersTypedMatchTheBook()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         ui.typeChapter(QStringLiteral("4"));
 
         typeText(ui.window.Memo3, QString::fromUtf8("perché è così"));
@@ -173,9 +173,9 @@ private Q_SLOTS:
     void anyKeyReleaseRunsTheCheck()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         QVERIFY(ui.window.RichEdit1->document()->isEmpty());
 
         QTest::keyClick(ui.window.Memo3, Qt::Key_Right);
@@ -189,9 +189,9 @@ private Q_SLOTS:
     void linesAddedToTheScrambledPaneChangeTheCheck()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         ui.window.Italiano->setFocus();
         ui.window.Italiano->moveCursor(QTextCursor::End);
         QTest::keyClick(ui.window.Italiano, Qt::Key_Return);
@@ -207,13 +207,13 @@ private Q_SLOTS:
     void wrappedParagraphTypedTheSameIsGreenOnEveryLine()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Lungo"),
+        QVERIFY(folder.writePair(QStringLiteral("Lungo"),
             crlfLines({ "Lungo", "3", "[1]", "LUNGO", "----------", "[2]", "Uno (3)", "----------", "[3]",
                 kLongLine, "fine", "----------" }),
             crlfLines({ "[1]", "LUNGO", "----------", "[2]", "(3) Uno", "----------", "[3]", kLongLine,
-                "fine", "----------" }));
+                "fine", "----------" })));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Lungo.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Lungo.txt")));
         ui.typeChapter(QStringLiteral("3"));
         const int referenceLines = int(ui.window.Memo2->displayedLines().size());
         QVERIFY2(referenceLines >= 3, "the paragraph should wrap in the pane");

@@ -113,26 +113,26 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
 
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), book, companion);
-        folder.writePair(QStringLiteral("Altro"),
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), book, companion));
+        QVERIFY(folder.writePair(QStringLiteral("Altro"),
             crlfLines({ "Altro", "3", "[1]", "ALTRO", "----------", "[2]", "Unico (3)", "----------", "[3]",
                 "solo", "----------" }),
             crlfLines({ "[1]", "ALTRO", "----------", "[2]", "(3) Unico", "----------", "[3]", "solo",
-                "----------" }));
+                "----------" })));
         WindowUnderTest ui(folder.path());
 
         for (const QString &step : steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString argument = step.section(QLatin1Char(' '), 1);
             if (verb == QLatin1String("click"))
-                ui.clickBook(argument);
+                QVERIFY(ui.clickBook(argument));
             else if (verb == QLatin1String("type"))
                 ui.typeChapter(argument);
             else if (verb == QLatin1String("key"))
                 QTest::keyClick(
                     ui.window.Capitoletti, argument == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_Down);
             else if (verb == QLatin1String("pick"))
-                ui.pickEntry(argument.toInt());
+                QVERIFY(ui.pickEntry(argument.toInt()));
             else if (verb == QLatin1String("delete"))
                 QVERIFY(QFile::remove(folder.file(argument)));
             else
@@ -149,11 +149,11 @@ private Q_SLOTS:
     void bookClickFillsContentsAndFocusesTyping()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
         QVERIFY(!ui.window.Capitoletti->isEnabled());
 
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
 
         QVERIFY(ui.errors.isEmpty());
         QCOMPARE(ui.contentsEntries(), kSection2);
@@ -167,13 +167,13 @@ private Q_SLOTS:
     void bookClickInARestoredWindowMaximisesItAndFocusesTyping()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
         ui.window.setWindowState(Qt::WindowNoState);
         ui.window.resize(700, 520);
         QTRY_VERIFY(!(ui.window.windowState() & Qt::WindowMaximized));
 
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
 
         QTRY_VERIFY(ui.window.windowState() & Qt::WindowMaximized);
         QTRY_COMPARE(ui.window.Schermo->size(), ui.window.size());
@@ -183,13 +183,13 @@ private Q_SLOTS:
     void chapterChangeEmptiesTypingAndCheckAndRebuildsContents()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("uno"));
         QVERIFY(!ui.window.RichEdit1->toPlainText().isEmpty());
 
-        ui.pickEntry(1);
+        QVERIFY(ui.pickEntry(1));
 
         QCOMPARE(ui.window.Capitoletti->text(), QStringLiteral("3"));
         QVERIFY(ui.window.Memo3->toPlainText().isEmpty());
@@ -202,15 +202,15 @@ private Q_SLOTS:
     void entryOfTheShownChapterReloadsNothing()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
-        ui.pickEntry(1);
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        QVERIFY(ui.pickEntry(1));
         // The learner's own edit of the scrambled pane shows whether it is reloaded.
         ui.window.Italiano->appendLines({ QStringLiteral("aggiunta") });
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("tre"));
 
-        ui.pickEntry(1);
+        QVERIFY(ui.pickEntry(1));
 
         QVERIFY(ui.errors.isEmpty());
         QCOMPARE(ui.window.Italiano->displayedLines(), kScrambled3 + QStringList { "aggiunta" });
@@ -221,9 +221,9 @@ private Q_SLOTS:
     void downArrowAtTheLowestChapterFiresNothing()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("scritto"));
 
         QTest::keyClick(ui.window.Capitoletti, Qt::Key_Down);
@@ -235,12 +235,12 @@ private Q_SLOTS:
     void keyboardSelectionLoadsEachBookPassedOver()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("A"),
+        QVERIFY(folder.writePair(QStringLiteral("A"),
             crlfLines({ "A", "2", "[1]", "PRIMO", "----------", "[2]", "----------" }),
-            crlfLines({ "[1]", "PRIMO", "----------", "[2]", "----------" }));
-        folder.writePair(QStringLiteral("B"),
+            crlfLines({ "[1]", "PRIMO", "----------", "[2]", "----------" })));
+        QVERIFY(folder.writePair(QStringLiteral("B"),
             crlfLines({ "B", "2", "[1]", "SECONDO", "----------", "[2]", "----------" }),
-            crlfLines({ "[1]", "SECONDO", "----------", "[2]", "----------" }));
+            crlfLines({ "[1]", "SECONDO", "----------", "[2]", "----------" })));
         WindowUnderTest ui(folder.path());
         ui.window.CaricaSchemi->setFocus();
 
@@ -257,12 +257,12 @@ private Q_SLOTS:
     void titleSectionWithoutLinesKeepsTheCaption()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Vuoto"),
+        QVERIFY(folder.writePair(QStringLiteral("Vuoto"),
             crlfLines({ "V", "2", "[1]", "----------", "[2]", "----------" }),
-            crlfLines({ "[1]", "----------", "[2]", "----------" }));
+            crlfLines({ "[1]", "----------", "[2]", "----------" })));
         WindowUnderTest ui(folder.path());
 
-        ui.clickBook(QStringLiteral("Vuoto.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Vuoto.txt")));
 
         QVERIFY(ui.errors.isEmpty());
         QCOMPARE(ui.window.GroupBox1->title(), QStringLiteral(" FRASORIO 1.0  "));
