@@ -1,28 +1,10 @@
-// The line check and the display options.
+// The display options: font size and bold.
 
 #include "exercise_window.h"
 
 #include "font_size_spinner.h"
 #include "image_button.h"
-#include "incremental_line_check.h"
 #include "text_pane.h"
-
-#include <QCheckBox>
-
-void TForm1::Memo3KeyUp()
-{
-    runLineCheck();
-}
-
-void TForm1::CheckBox1Click()
-{
-    runLineCheck();
-}
-
-void TForm1::runLineCheck()
-{
-    m_lineCheck->run(CheckBox1->isChecked());
-}
 
 void TForm1::GrandezzaCaratteriChange()
 {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "frasorio_config.h"
+
 #include <QString>
 
 class QWidget;
 
-inline const QString kApplicationTitle = QStringLiteral("Frasorio 1.0");
+inline const QString kApplicationTitle = QStringLiteral(FRASORIO_TITLE);
 
 // The error box's text: the message, with a full stop added when its last
 // character sorts after ".".

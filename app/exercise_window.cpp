@@ -1,16 +1,17 @@
 #include "exercise_window.h"
 
-#include "ansi_text.h"
 #include "book_list.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "error_box.h"
+#include "frasorio_config.h"
 #include "font_size_spinner.h"
 #include "image_button.h"
 #include "incremental_line_check.h"
 #include "push_button.h"
 #include "resizer_panel.h"
 #include "text_pane.h"
+#include "windows1252.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -23,41 +24,20 @@
 
 #include <exception>
 
-#ifndef FRASORIO_PUBLISHER_ADDRESS
-#define FRASORIO_PUBLISHER_ADDRESS "www.example.org"
-#endif
-
 namespace {
-
-const QString kFontFamily = QStringLiteral("Courier New");
-
-QFont designFont(int points, bool bold = false)
-{
-    QFont font(kFontFamily, points, bold ? QFont::Bold : QFont::Normal);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
-
-template <class Control>
-Control *named(Control *control, const char *name, int points = 10, bool bold = false)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setFont(designFont(points, bold));
-    return control;
-}
 
 QLabel *label(QWidget *parent, const char *name, const char *text)
 {
-    auto *caption = named(new QLabel(QString::fromLatin1(text), parent), name);
+    auto *caption = new QLabel(QString::fromLatin1(text), parent);
+    caption->setObjectName(QLatin1String(name));
     caption->setTextFormat(Qt::PlainText);
     return caption;
 }
 
-void setColour(QWidget *control, QPalette::ColorRole role, const QColor &colour)
+template <class Control> Control *named(Control *control, const char *name)
 {
-    QPalette palette = control->palette();
-    palette.setColor(role, colour);
-    control->setPalette(palette);
+    control->setObjectName(QLatin1String(name));
+    return control;
 }
 
 } // namespace
@@ -68,8 +48,8 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle + QStringLiteral("   ") + QStringLiteral(FRASORIO_PUBLISHER_ADDRESS));
-    setFont(designFont(10));
     createControls();
+    applyDesign();
     m_lineCheck = new IncrementalLineCheck({ Memo2, Italiano, Memo3, RichEdit1 }, this);
     setFocusOrder();
     connectHandlers();
@@ -92,15 +72,10 @@ void TForm1::setErrorReporter(ErrorReporter reporter)
 
 void TForm1::createControls()
 {
-    const QColor panelColour(240, 202, 166);
-    Schermo = new ResizerPanel(this);
-    Schermo->setObjectName(QStringLiteral("Schermo"));
-    Schermo->setAutoFillBackground(true);
-    setColour(Schermo, QPalette::Window, panelColour);
-
-    GroupBox1 = named(new QGroupBox(QStringLiteral(" FRASORIO 1.0  "), Schermo), "GroupBox1");
-    GroupBox1->setAutoFillBackground(true);
-    setColour(GroupBox1, QPalette::Window, panelColour);
+    Schermo = named(new ResizerPanel(this), "Schermo");
+    GroupBox1
+        = named(new QGroupBox(QLatin1Char(' ') + kApplicationTitle.toUpper() + QStringLiteral("  "), Schermo),
+            "GroupBox1");
 
     Label1 = label(GroupBox1, "Label1", "TESTO CON PAROLE DISORDINATE");
     Label2 = label(GroupBox1, "Label2", "INTERPRETAZIONE");
@@ -109,38 +84,32 @@ void TForm1::createControls()
     GrandezzaCaratteri->setToolTip(QStringLiteral("Grandezza dei caratteri"));
     GrandezzaCaratteri->setAccessibleName(GrandezzaCaratteri->toolTip());
 
-    Attivo = new ImageButton(GroupBox1);
-    Attivo->setObjectName(QStringLiteral("Attivo"));
+    Attivo = named(new ImageButton(GroupBox1), "Attivo");
     Attivo->setGlyph(loadGlyph(QStringLiteral(":/grassetto_attivo.xpm")));
     Attivo->hide();
-    Inattivo = new ImageButton(GroupBox1);
-    Inattivo->setObjectName(QStringLiteral("Inattivo"));
+    Inattivo = named(new ImageButton(GroupBox1), "Inattivo");
     Inattivo->setGlyph(loadGlyph(QStringLiteral(":/grassetto_inattivo.xpm")));
     Inattivo->hide();
-    Grassetto = new ImageButton(GroupBox1);
-    Grassetto->setObjectName(QStringLiteral("Grassetto"));
+    Grassetto = named(new ImageButton(GroupBox1), "Grassetto");
     Grassetto->setFocusPolicy(Qt::NoFocus);
     Grassetto->setGlyph(Inattivo->glyph());
     Grassetto->setToolTip(boldSwitchTip(false));
     Grassetto->setAccessibleName(Grassetto->toolTip());
 
-    Capitoletti = named(new ChapterField(GroupBox1), "Capitoletti", 14, true);
+    Capitoletti = named(new ChapterField(GroupBox1), "Capitoletti");
     Capitoletti->setText(QStringLiteral("1"));
     Capitoletti->setEnabled(false);
 
     RzButton1 = named(new PushButton(QStringLiteral("ESCI"), GroupBox1), "RzButton1");
-    setColour(RzButton1, QPalette::Button, QColor(180, 180, 180));
 
-    Memo2 = named(new TextPane(GroupBox1), "Memo2", 12);
+    Memo2 = named(new TextPane(GroupBox1), "Memo2");
     Memo2->setReadOnly(true);
-    Italiano = named(new TextPane(GroupBox1), "Italiano", 12);
+    Italiano = named(new TextPane(GroupBox1), "Italiano");
     Italiano->setAccessibleName(Label1->text());
-    Memo3 = named(new TextPane(GroupBox1), "Memo3", 12);
+    Memo3 = named(new TextPane(GroupBox1), "Memo3");
     Memo3->setAccessibleName(Label2->text());
 
-    Capitoli = named(new ContentsList(GroupBox1), "Capitoli", 11, true);
-    setColour(Capitoli, QPalette::Base, QColor(240, 251, 255));
-    setColour(Capitoli, QPalette::Button, QColor(240, 251, 255));
+    Capitoli = named(new ContentsList(GroupBox1), "Capitoli");
     Label4 = label(GroupBox1, "Label4", "CAPITOLI");
     Capitoli->setAccessibleName(Label4->text());
 
@@ -148,17 +117,25 @@ void TForm1::createControls()
     Label3 = label(GroupBox1, "Label3", "CONTROLLO");
     Label5 = label(GroupBox1, "Label5", "TESTI");
 
-    RichEdit1 = named(new TextPane(GroupBox1), "RichEdit1", 9, true);
+    RichEdit1 = named(new TextPane(GroupBox1), "RichEdit1");
     RichEdit1->setReadOnly(true);
     RichEdit1->setAccessibleName(Label3->text());
 
-    CaricaSchemi = named(new BookList(GroupBox1), "CaricaSchemi", 9);
-    setColour(CaricaSchemi, QPalette::Base, QColor(255, 251, 240));
+    CaricaSchemi = named(new BookList(GroupBox1), "CaricaSchemi");
     CaricaSchemi->setAccessibleName(Label5->text());
 
     // The scrambled text lies over the reference text, which is never seen.
     Italiano->raise();
-    Schermo->setDesignLayout(DesignLayout::fromFile(QStringLiteral(":/layout.tsv")));
+}
+
+void TForm1::applyDesign()
+{
+    // Attivo and Inattivo only store the bold images: never shown, not placed.
+    Schermo->setDesign(DesignLayout::fromFile(QStringLiteral(":/layout.tsv")),
+        { Schermo, GroupBox1, Label1, Label2, Label3, Label4, Label5, GrandezzaCaratteri, Grassetto,
+            Capitoletti, RzButton1, Memo2, Italiano, Memo3, Capitoli, CheckBox1, RichEdit1, CaricaSchemi });
+    // The window's own font is the panel's.
+    setFont(Schermo->font());
 }
 
 void TForm1::setFocusOrder()
@@ -198,7 +175,7 @@ void TForm1::runHandler(void (TForm1::*handler)())
     try {
         (this->*handler)();
     } catch (const std::exception &error) {
-        message = fromAnsi(error.what());
+        message = windows1252::decode(error.what());
     }
     --m_handlerDepth;
     if (!message.isNull())

@@ -89,6 +89,7 @@ protected:
 
 private:
     void createControls();
+    void applyDesign();
     void connectHandlers();
     void setFocusOrder();
 

@@ -2,13 +2,13 @@
 
 #include "exercise_window.h"
 
-#include "ansi_text.h"
 #include "book_file.h"
 #include "book_list.h"
 #include "busy_cursor.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "text_pane.h"
+#include "windows1252.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -20,7 +20,8 @@ namespace {
 template <class Read, class Show> void readLines(Read read, Show show)
 {
     QStringList lines;
-    const book::LineSink sink = [&lines](const std::string &line) { lines.append(fromAnsi(line)); };
+    const book::LineSink sink
+        = [&lines](const std::string &line) { lines.append(windows1252::decode(line)); };
     try {
         read(sink);
     } catch (...) {
@@ -98,7 +99,7 @@ void TForm1::CapitolettiChange()
     RichEdit1->clear();
     Memo3->clear();
     reloadContents(chosenBookPath());
-    const std::string text = toAnsi(Capitoletti->text());
+    const std::string text = windows1252::encode(Capitoletti->text());
     if (const auto chapter = book::parseInteger(text)) {
         if (*chapter >= 1 && *chapter <= Capitoletti->maximum()) {
             Memo2->clear();
@@ -121,7 +122,7 @@ void TForm1::CapitolettiChange()
 
 void TForm1::CapitoliChange()
 {
-    const int section = book::contentsEntrySection(toAnsi(Capitoli->currentText()));
+    const int section = book::contentsEntrySection(windows1252::encode(Capitoli->currentText()));
     Capitoletti->setValue(section);
     RichEdit1->clear();
     Memo3->clear();

@@ -44,8 +44,8 @@ void writeBook(const QString &folder, int lines)
     }
     book += "----------\r\n";
     companion += "----------\r\n";
-    for (const auto &[name, bytes] : {std::pair{QStringLiteral("Lungo.txt"), book},
-                                      std::pair{QStringLiteral("Lungo.tx2"), companion}}) {
+    for (const auto &[name, bytes] : { std::pair { QStringLiteral("Lungo.txt"), book },
+             std::pair { QStringLiteral("Lungo.tx2"), companion } }) {
         QFile file(folder + QDir::separator() + name);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write the benchmark book");
@@ -100,13 +100,13 @@ int main(int argc, char *argv[])
         return timer.nsecsElapsed() / 1e6;
     };
     std::printf("parts: reading displayed lines %.2f ms (scrambled), %.2f ms (typed), %.2f ms (reference)\n",
-                timeMs([&] { window.Italiano->displayedLines(); }), timeMs([&] { window.Memo3->displayedLines(); }),
-                timeMs([&] { window.Memo2->displayedLines(); }));
+        timeMs([&] { window.Italiano->displayedLines(); }), timeMs([&] { window.Memo3->displayedLines(); }),
+        timeMs([&] { window.Memo2->displayedLines(); }));
     std::printf("chapter lines: %d (displayed: %lld scrambled, %lld check lines)\n", lines,
-                static_cast<long long>(window.Italiano->displayedLines().size()),
-                static_cast<long long>(window.RichEdit1->document()->blockCount()));
+        static_cast<long long>(window.Italiano->displayedLines().size()),
+        static_cast<long long>(window.RichEdit1->document()->blockCount()));
     std::printf("chapter load (both files): %.1f ms\n", loadMs);
     std::printf("line check per key release: median %.2f ms, best %.2f ms over %d runs\n", median(checks),
-                *std::min_element(checks.begin(), checks.end()), repeats);
+        *std::min_element(checks.begin(), checks.end()), repeats);
     return 0;
 }

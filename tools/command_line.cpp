@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "usage_error.h"
+#include "frasorio_config.h"
 
 #include <charconv>
 
@@ -117,6 +118,8 @@ Request ParseCommandLine(const std::vector<std::string> &args)
     const std::string &command = args.front();
     if (IsHelp(command))
         return HelpRequest {};
+    if (command == "--version")
+        return VersionRequest {};
     for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
         if (IsHelp(args[i]))
             return HelpRequest {};
@@ -135,7 +138,7 @@ std::string UsageText()
     return R"(Usage: frasorio-libro check PATH...
        frasorio-libro scramble BOOK.txt [--seed N] [--force]
        frasorio-libro import SOURCE BOOK.txt [--seed N] [--force]
-       frasorio-libro --help
+       frasorio-libro --help | --version
 
 Authoring tool for Frasorio books. A book is a pair of Windows-1252 text
 files: BOOK.txt with the reference text and its companion BOOK.tx2, whose
@@ -188,7 +191,13 @@ Commands:
 
 Exit status: 0 success (check: no errors), 1 errors found or the command
 failed, 2 usage error.
-)";
+
+)" FRASORIO_TITLE ", " FRASORIO_PUBLISHER_ADDRESS "\n";
+}
+
+std::string VersionText()
+{
+    return "frasorio-libro (" FRASORIO_TITLE ")\n";
 }
 
 } // namespace book_tools

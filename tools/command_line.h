@@ -13,15 +13,20 @@ struct HelpRequest
 {
 };
 
+struct VersionRequest
+{
+};
+
 struct CheckRequest
 {
     std::vector<std::string> paths;
 };
 
-using Request = std::variant<HelpRequest, CheckRequest, ScrambleOptions, ImportOptions>;
+using Request = std::variant<HelpRequest, VersionRequest, CheckRequest, ScrambleOptions, ImportOptions>;
 
 // Reads the arguments after the program name:
 //   --help | -h
+//   --version
 //   check [--] PATH...
 //   scramble BOOK.txt [--seed N] [--force]   (options before or after BOOK)
 //   import SOURCE BOOK.txt [--seed N] [--force]
@@ -32,5 +37,8 @@ Request ParseCommandLine(const std::vector<std::string> &args);
 
 // The text printed for --help.
 std::string UsageText();
+
+// The line printed for --version: the tool's name and the program's version.
+std::string VersionText();
 
 } // namespace book_tools

@@ -23,6 +23,10 @@ int Run(const Request &request, std::ostream &out, std::ostream &err)
         return RunScramble(*scramble, out, err);
     if (const auto *import = std::get_if<ImportOptions>(&request))
         return RunImport(*import, out, err);
+    if (std::holds_alternative<VersionRequest>(request)) {
+        out << VersionText();
+        return 0;
+    }
     out << UsageText();
     return 0;
 }

@@ -7,7 +7,7 @@ namespace {
 
 QList<TextPane *> textPanes(const TForm1 &window)
 {
-    return {window.Memo2, window.Memo3, window.Italiano};
+    return { window.Memo2, window.Memo3, window.Italiano };
 }
 
 bool sameImage(const QPixmap &a, const QPixmap &b)

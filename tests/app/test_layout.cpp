@@ -12,6 +12,7 @@
 #include "text_pane.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,41 +28,44 @@ struct DesignRow
 {
     const char *name;
     const char *parent;
-    int left, top, width, height, points, itemHeight;
+    int left, top, width, height, points;
+    bool bold;
+    const char *colour;
+    int itemHeight;
 };
 
 constexpr DesignRow kDesign[] = {
-    {"Schermo", "Form1", 0, 0, 683, 515, 10, 0},
-    {"GroupBox1", "Schermo", 1, 1, 681, 513, 10, 0},
-    {"Label1", "GroupBox1", 24, 28, 224, 16, 10, 0},
-    {"Label2", "GroupBox1", 360, 28, 120, 16, 10, 0},
-    {"GrandezzaCaratteri", "GroupBox1", 239, 19, 64, 24, 10, 0},
-    {"Grassetto", "GroupBox1", 312, 19, 25, 24, 0, 0},
-    {"Capitoletti", "GroupBox1", 536, 14, 84, 32, 14, 0},
-    {"RzButton1", "GroupBox1", 624, 14, 50, 28, 10, 0},
-    {"Memo2", "GroupBox1", 8, 48, 329, 249, 12, 0},
-    {"Italiano", "GroupBox1", 8, 48, 329, 249, 12, 0},
-    {"Memo3", "GroupBox1", 344, 48, 329, 249, 12, 0},
-    {"Capitoli", "GroupBox1", 8, 307, 593, 25, 11, 17},
-    {"Label4", "GroupBox1", 608, 312, 64, 16, 10, 0},
-    {"CheckBox1", "GroupBox1", 114, 340, 143, 17, 10, 0},
-    {"Label3", "GroupBox1", 24, 341, 72, 16, 10, 0},
-    {"Label5", "GroupBox1", 360, 340, 40, 16, 10, 0},
-    {"RichEdit1", "GroupBox1", 8, 360, 329, 145, 9, 0},
-    {"CaricaSchemi", "GroupBox1", 344, 360, 328, 146, 9, 18},
+    { "Schermo", "Form1", 0, 0, 683, 515, 10, false, "#f0caa6", 0 },
+    { "GroupBox1", "Schermo", 1, 1, 681, 513, 10, false, "#f0caa6", 0 },
+    { "Label1", "GroupBox1", 24, 28, 224, 16, 10, false, "-", 0 },
+    { "Label2", "GroupBox1", 360, 28, 120, 16, 10, false, "-", 0 },
+    { "GrandezzaCaratteri", "GroupBox1", 239, 19, 64, 24, 10, false, "-", 0 },
+    { "Grassetto", "GroupBox1", 312, 19, 25, 24, 0, false, "-", 0 },
+    { "Capitoletti", "GroupBox1", 536, 14, 84, 32, 14, true, "-", 0 },
+    { "RzButton1", "GroupBox1", 624, 14, 50, 28, 10, false, "#b4b4b4", 0 },
+    { "Memo2", "GroupBox1", 8, 48, 329, 249, 12, false, "-", 0 },
+    { "Italiano", "GroupBox1", 8, 48, 329, 249, 12, false, "-", 0 },
+    { "Memo3", "GroupBox1", 344, 48, 329, 249, 12, false, "-", 0 },
+    { "Capitoli", "GroupBox1", 8, 307, 593, 25, 11, true, "#f0fbff", 17 },
+    { "Label4", "GroupBox1", 608, 312, 64, 16, 10, false, "-", 0 },
+    { "CheckBox1", "GroupBox1", 114, 340, 143, 17, 10, false, "-", 0 },
+    { "Label3", "GroupBox1", 24, 341, 72, 16, 10, false, "-", 0 },
+    { "Label5", "GroupBox1", 360, 340, 40, 16, 10, false, "-", 0 },
+    { "RichEdit1", "GroupBox1", 8, 360, 329, 145, 9, true, "-", 0 },
+    { "CaricaSchemi", "GroupBox1", 344, 360, 328, 146, 9, false, "#fffbf0", 18 },
 };
 
 const DesignRow &designRow(const QString &name)
 {
     const auto it = std::find_if(std::begin(kDesign), std::end(kDesign),
-                                 [&name](const DesignRow &row) { return name == QLatin1String(row.name); });
+        [&name](const DesignRow &row) { return name == QLatin1String(row.name); });
     Q_ASSERT(it != std::end(kDesign));
     return *it;
 }
 
 QRect designRect(const DesignRow &row)
 {
-    return {row.left, row.top, row.width, row.height};
+    return { row.left, row.top, row.width, row.height };
 }
 
 // value * newReference / designReference, rounded half up, in whole numbers.
@@ -72,17 +76,18 @@ int proportion(int value, int newReference, int designReference)
 
 QRect scaledRect(const QRect &design, QSize parentDesign, QSize parentNew)
 {
-    return {proportion(design.left(), parentNew.width(), parentDesign.width()),
-            proportion(design.top(), parentNew.height(), parentDesign.height()),
-            proportion(design.width(), parentNew.width(), parentDesign.width()),
-            proportion(design.height(), parentNew.height(), parentDesign.height())};
+    return { proportion(design.left(), parentNew.width(), parentDesign.width()),
+        proportion(design.top(), parentNew.height(), parentDesign.height()),
+        proportion(design.width(), parentNew.width(), parentDesign.width()),
+        proportion(design.height(), parentNew.height(), parentDesign.height()) };
 }
 
 // Whole-number division cuts, so the smaller of the two cut values is the
 // design points times the smaller ratio, cut.
 int scaledPoints(int points, QSize design, QSize now)
 {
-    return std::max(1, std::min(points * now.width() / design.width(), points * now.height() / design.height()));
+    return std::max(
+        1, std::min(points * now.width() / design.width(), points * now.height() / design.height()));
 }
 
 struct Expected
@@ -99,7 +104,8 @@ Expected expectedFor(const QString &name, QSize panelSize)
     const DesignRow &row = designRow(name);
     const QString parent = QLatin1String(row.parent);
     const QSize parentDesign(designRow(parent).width, designRow(parent).height);
-    const QSize parentNew = parent == QLatin1String("Schermo") ? panelSize : expectedFor(parent, panelSize).rect.size();
+    const QSize parentNew
+        = parent == QLatin1String("Schermo") ? panelSize : expectedFor(parent, panelSize).rect.size();
     Expected expected;
     expected.rect = scaledRect(designRect(row), parentDesign, parentNew);
     if (row.points > 0)
@@ -111,15 +117,18 @@ Expected expectedFor(const QString &name, QSize panelSize)
 
 QString designTable()
 {
-    QString table = QStringLiteral("# name\tparent\tleft\ttop\twidth\theight\tpoints\titem_height\n");
+    QString table
+        = QStringLiteral("# name\tparent\tleft\ttop\twidth\theight\tpoints\tbold\tcolour\titem_height\n");
     for (const DesignRow &row : kDesign)
-        table += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
+        table += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\n")
                      .arg(QLatin1String(row.name), QLatin1String(row.parent))
                      .arg(row.left)
                      .arg(row.top)
                      .arg(row.width)
                      .arg(row.height)
                      .arg(row.points)
+                     .arg(row.bold ? QStringLiteral("bold") : QStringLiteral("regular"),
+                         QLatin1String(row.colour))
                      .arg(row.itemHeight);
     return table;
 }
@@ -162,6 +171,9 @@ private Q_SLOTS:
             QCOMPARE(item.parent, QLatin1String(row.parent));
             QCOMPARE(item.rect, designRect(row));
             QCOMPARE(item.pointSize, row.points);
+            QCOMPARE(item.bold, row.bold);
+            QCOMPARE(
+                item.colour, row.colour == QLatin1String("-") ? QColor() : QColor::fromString(row.colour));
             QCOMPARE(item.itemHeight, row.itemHeight);
         }
     }
@@ -176,19 +188,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("label1Points");
         QTest::addColumn<int>("capitoliItemHeight");
 
-        QTest::newRow("design 683x515") << QSize(683, 515) << QRect(1, 1, 681, 513) << QRect(344, 48, 329, 249) << 12
-                                        << 10 << 17;
-        QTest::newRow("double 1366x1030") << QSize(1366, 1030) << QRect(2, 2, 1362, 1026)
-                                          << QRect(688, 96, 658, 498) << 24 << 20 << 34;
-        QTest::newRow("uneven 1280x800") << QSize(1280, 800) << QRect(2, 2, 1276, 797) << QRect(645, 75, 616, 387)
-                                         << 18 << 15 << 27;
-        QTest::newRow("tiny 100x80") << QSize(100, 80) << QRect(0, 0, 100, 80) << QRect(51, 7, 48, 39) << 1 << 1
-                                     << 3;
+        QTest::newRow("design 683x515")
+            << QSize(683, 515) << QRect(1, 1, 681, 513) << QRect(344, 48, 329, 249) << 12 << 10 << 17;
+        QTest::newRow("double 1366x1030")
+            << QSize(1366, 1030) << QRect(2, 2, 1362, 1026) << QRect(688, 96, 658, 498) << 24 << 20 << 34;
+        QTest::newRow("uneven 1280x800")
+            << QSize(1280, 800) << QRect(2, 2, 1276, 797) << QRect(645, 75, 616, 387) << 18 << 15 << 27;
+        QTest::newRow("tiny 100x80") << QSize(100, 80) << QRect(0, 0, 100, 80) << QRect(51, 7, 48, 39) << 1
+                                     << 1 << 3;
         // Label1 gets no height at all here: its font would be 0 points.
-        QTest::newRow("minute 20x16") << QSize(20, 16) << QRect(0, 0, 20, 16) << QRect(10, 1, 10, 8) << 1 << 1 << 1;
+        QTest::newRow("minute 20x16")
+            << QSize(20, 16) << QRect(0, 0, 20, 16) << QRect(10, 1, 10, 8) << 1 << 1 << 1;
         // The height ratio is the smaller one: the fonts keep their size.
-        QTest::newRow("wide 2000x515") << QSize(2000, 515) << QRect(3, 1, 1994, 513) << QRect(1007, 48, 963, 249)
-                                       << 12 << 10 << 17;
+        QTest::newRow("wide 2000x515")
+            << QSize(2000, 515) << QRect(3, 1, 1994, 513) << QRect(1007, 48, 963, 249) << 12 << 10 << 17;
     }
 
     void placementsFollowProportions()
@@ -216,7 +229,7 @@ private Q_SLOTS:
 
         const auto placementOf = [&placements](const char *name) {
             return *std::find_if(placements.cbegin(), placements.cend(),
-                                 [name](const Placement &p) { return p.name == QLatin1String(name); });
+                [name](const Placement &p) { return p.name == QLatin1String(name); });
         };
         QCOMPARE(placementOf("GroupBox1").rect, groupBox);
         QCOMPARE(placementOf("Memo3").rect, memo3);
@@ -228,34 +241,47 @@ private Q_SLOTS:
 
     void parseReadsTableWithCommentsAndBlankLines()
     {
-        const DesignLayout layout = DesignLayout::parse(QStringLiteral("# a comment\n"
-                                                                       "\n"
-                                                                       "Panel\tWindow\t0\t0\t100\t50\t10\t0\n"
-                                                                       "   \n"
-                                                                       "List\tPanel\t5\t6\t40\t20\t9\t18\n"));
+        const DesignLayout layout
+            = DesignLayout::parse(QStringLiteral("# a comment\n"
+                                                 "\n"
+                                                 "Panel\tWindow\t0\t0\t100\t50\t10\tregular\t-\t0\n"
+                                                 "   \n"
+                                                 "List\tPanel\t5\t6\t40\t20\t9\tbold\t#fffbf0\t18\n"));
         QCOMPARE(layout.items().size(), qsizetype(2));
         const DesignItem *list = layout.find(QStringLiteral("List"));
         QVERIFY(list);
         QCOMPARE(list->parent, QStringLiteral("Panel"));
         QCOMPARE(list->rect, QRect(5, 6, 40, 20));
         QCOMPARE(list->pointSize, 9);
+        QVERIFY(list->bold);
+        QCOMPARE(list->colour, QColor(255, 251, 240));
         QCOMPARE(list->itemHeight, 18);
+        QVERIFY(!layout.find(QStringLiteral("Panel"))->bold);
+        QVERIFY(!layout.find(QStringLiteral("Panel"))->colour.isValid());
         QVERIFY(!layout.find(QStringLiteral("Window")));
     }
 
     void parseRefusesFaultyTable_data()
     {
         QTest::addColumn<QString>("table");
-        const QString panel = QStringLiteral("Panel\tWindow\t0\t0\t100\t50\t10\t0\n");
-        QTest::newRow("seven columns") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\n");
-        QTest::newRow("nine columns") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\t0\t7\n");
-        QTest::newRow("spaces instead of tabs") << QStringLiteral("Panel Window 0 0 100 50 10 0\n");
-        QTest::newRow("word for a number") << panel + QStringLiteral("A\tPanel\tten\t2\t3\t4\t5\t0\n");
-        QTest::newRow("fraction for a number") << panel + QStringLiteral("A\tPanel\t1\t2.5\t3\t4\t5\t0\n");
-        QTest::newRow("child before parent") << panel + QStringLiteral("A\tB\t1\t2\t3\t4\t5\t0\n")
-                                                          + QStringLiteral("B\tPanel\t1\t2\t30\t40\t5\t0\n");
-        QTest::newRow("duplicate name") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\t0\n")
-                                                     + QStringLiteral("A\tPanel\t5\t6\t7\t8\t9\t0\n");
+        const QString panel = QStringLiteral("Panel\tWindow\t0\t0\t100\t50\t10\tregular\t-\t0\n");
+        QTest::newRow("a column short") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\t-\n");
+        QTest::newRow("a column too many")
+            << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\t-\t0\t7\n");
+        QTest::newRow("spaces instead of tabs") << QStringLiteral("Panel Window 0 0 100 50 10 regular - 0\n");
+        QTest::newRow("word for a number")
+            << panel + QStringLiteral("A\tPanel\tten\t2\t3\t4\t5\tregular\t-\t0\n");
+        QTest::newRow("fraction for a number")
+            << panel + QStringLiteral("A\tPanel\t1\t2.5\t3\t4\t5\tregular\t-\t0\n");
+        QTest::newRow("unknown weight") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\theavy\t-\t0\n");
+        QTest::newRow("colour by name")
+            << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\tred\t0\n");
+        QTest::newRow("colour not hex")
+            << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\t#ggg\t0\n");
+        QTest::newRow("child before parent") << panel + QStringLiteral("A\tB\t1\t2\t3\t4\t5\tregular\t-\t0\n")
+                + QStringLiteral("B\tPanel\t1\t2\t30\t40\t5\tregular\t-\t0\n");
+        QTest::newRow("duplicate name") << panel + QStringLiteral("A\tPanel\t1\t2\t3\t4\t5\tregular\t-\t0\n")
+                + QStringLiteral("A\tPanel\t5\t6\t7\t8\t9\tregular\t-\t0\n");
         QTest::newRow("only comments") << QStringLiteral("# nothing here\n\n");
     }
 
@@ -269,13 +295,70 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, DesignLayout::fromFile(folder.filePath(QStringLiteral("none.tsv"))));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error, DesignLayout::fromFile(folder.filePath(QStringLiteral("none.tsv"))));
     }
 
-    void windowStartsAtDesign_data()
+    void designMatchesControls_data()
     {
-        addControlRows();
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("controls");
+        const QString panel = QStringLiteral("Panel\tWindow\t0\t0\t100\t50\t10\tregular\t-\t0\n");
+        const QString a = QStringLiteral("A\tPanel\t1\t2\t30\t40\t5\tregular\t-\t0\n");
+        const QString b = QStringLiteral("B\tPanel\t1\t2\t30\t40\t5\tregular\t-\t0\n");
+        QTest::newRow("row without a control") << panel + a + b << QStringList { "Panel", "A" };
+        QTest::newRow("control without a row") << panel + a << QStringList { "Panel", "A", "B" };
+        QTest::newRow("panel without a row") << a << QStringList { "A" };
+        QTest::newRow("control in another parent")
+            << panel + a + QStringLiteral("B\tA\t1\t2\t3\t4\t5\tregular\t-\t0\n")
+            << QStringList { "Panel", "A", "B" };
+        QTest::newRow("item height for a label")
+            << panel + QStringLiteral("A\tPanel\t1\t2\t30\t40\t5\tregular\t-\t18\n")
+            << QStringList { "Panel", "A" };
     }
+
+    void designMatchesControls()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, controls);
+        QWidget window;
+        window.setObjectName(QStringLiteral("Window"));
+        auto *panel = new ResizerPanel(&window);
+        panel->setObjectName(QStringLiteral("Panel"));
+        for (const char *name : { "A", "B" })
+            (new QLabel(panel))->setObjectName(QLatin1String(name));
+        const DesignLayout layout = DesignLayout::parse(table);
+        QList<QWidget *> named;
+        for (const QString &name : controls)
+            named.append(name == QLatin1String("Panel") ? panel : panel->findChild<QWidget *>(name));
+        QVERIFY(!named.contains(nullptr));
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, panel->setDesign(layout, named));
+    }
+
+    void designColours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::newRow("Schermo") << QStringLiteral("Schermo") << int(QPalette::Window);
+        QTest::newRow("GroupBox1") << QStringLiteral("GroupBox1") << int(QPalette::Window);
+        QTest::newRow("RzButton1") << QStringLiteral("RzButton1") << int(QPalette::Button);
+        QTest::newRow("Capitoli") << QStringLiteral("Capitoli") << int(QPalette::Base);
+        QTest::newRow("CaricaSchemi") << QStringLiteral("CaricaSchemi") << int(QPalette::Base);
+    }
+
+    void designColours()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        TForm1 window;
+        auto *control = window.findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(
+            control->palette().color(QPalette::ColorRole(role)), QColor::fromString(designRow(name).colour));
+    }
+
+    void windowStartsAtDesign_data() { addControlRows(); }
 
     void windowStartsAtDesign()
     {
@@ -367,10 +450,7 @@ private Q_SLOTS:
         QVERIFY(shown == window.Italiano || window.Italiano->isAncestorOf(shown));
     }
 
-    void panelResizePlacesControls_data()
-    {
-        addControlRows();
-    }
+    void panelResizePlacesControls_data() { addControlRows(); }
 
     void panelResizePlacesControls()
     {
@@ -391,10 +471,7 @@ private Q_SLOTS:
         QCOMPARE(control->font().family(), QStringLiteral("Courier New"));
     }
 
-    void doubleSizeDoublesEverything_data()
-    {
-        addControlRows();
-    }
+    void doubleSizeDoublesEverything_data() { addControlRows(); }
 
     void doubleSizeDoublesEverything()
     {
@@ -450,7 +527,7 @@ private Q_SLOTS:
         QTRY_COMPARE(window.size(), windowSize);
 
         QCOMPARE(window.Schermo->geometry(), QRect(QPoint(0, 0), windowSize));
-        for (const char *name : {"GroupBox1", "Memo3", "Capitoli", "CaricaSchemi", "RzButton1"}) {
+        for (const char *name : { "GroupBox1", "Memo3", "Capitoli", "CaricaSchemi", "RzButton1" }) {
             auto *control = window.findChild<QWidget *>(QLatin1String(name));
             const Expected expected = expectedFor(QLatin1String(name), windowSize);
             QVERIFY2(control->geometry() == expected.rect, name);
@@ -515,7 +592,7 @@ private Q_SLOTS:
 
         window.Schermo->resize(1366, 1030);
 
-        for (TextPane *pane : {window.Memo2, window.Italiano, window.Memo3})
+        for (TextPane *pane : { window.Memo2, window.Italiano, window.Memo3 })
             QCOMPARE(pane->font().pointSize(), 24);
         QCOMPARE(window.GrandezzaCaratteri->value(), 30);
     }
@@ -529,7 +606,7 @@ private Q_SLOTS:
 
         window.Schermo->resize(1280, 800);
 
-        for (TextPane *pane : {window.Memo2, window.Italiano, window.Memo3}) {
+        for (TextPane *pane : { window.Memo2, window.Italiano, window.Memo3 }) {
             QVERIFY(pane->font().bold());
             QCOMPARE(pane->font().pointSize(), 18);
             QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
@@ -540,14 +617,14 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        for (const char *name : {"a.txt", "b.txt"}) {
+        for (const char *name : { "a.txt", "b.txt" }) {
             QFile file(folder.filePath(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         TForm1 window;
         showAtDesignSize(window);
         window.CaricaSchemi->setDirectory(folder.path());
-        window.Capitoli->setEntries({QStringLiteral("one"), QStringLiteral("two")});
+        window.Capitoli->setEntries({ QStringLiteral("one"), QStringLiteral("two") });
         QCOMPARE(window.CaricaSchemi->visualItemRect(window.CaricaSchemi->item(1)).height(), 18);
         QCOMPARE(window.Capitoli->view()->sizeHintForRow(0), 17);
 
@@ -555,7 +632,7 @@ private Q_SLOTS:
 
         QCOMPARE(window.CaricaSchemi->visualItemRect(window.CaricaSchemi->item(1)).height(), 36);
         QCOMPARE(window.CaricaSchemi->visualItemRect(window.CaricaSchemi->item(1)).top(),
-                 window.CaricaSchemi->visualItemRect(window.CaricaSchemi->item(0)).bottom() + 1);
+            window.CaricaSchemi->visualItemRect(window.CaricaSchemi->item(0)).bottom() + 1);
         QCOMPARE(window.Capitoli->view()->sizeHintForRow(0), 34);
     }
 };

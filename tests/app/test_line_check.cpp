@@ -21,7 +21,7 @@ Listed checkPane(const TextPane *pane)
             if (it.fragment().charFormat().foreground().color() != colour)
                 colour = QColor();
         }
-        listed.append({block.text(), colour});
+        listed.append({ block.text(), colour });
     }
     return listed;
 }
@@ -30,7 +30,7 @@ Listed allIn(const QStringList &lines, const QColor &colour)
 {
     Listed listed;
     for (const QString &line : lines)
-        listed.append({line, colour});
+        listed.append({ line, colour });
     return listed;
 }
 
@@ -44,8 +44,9 @@ void typeLines(QWidget *pane, const QStringList &lines)
     }
 }
 
-const QByteArray kLongLine = "Questa riga lunga racconta di una citt\xe0 sul mare dove ogni mattina i pescatori tornano "
-                             "al porto con le barche piene e la gente del paese scende a comprare il pesce fresco";
+const QByteArray kLongLine
+    = "Questa riga lunga racconta di una citt\xe0 sul mare dove ogni mattina i pescatori tornano "
+      "al porto con le barche piene e la gente del paese scende a comprare il pesce fresco";
 
 } // namespace
 
@@ -65,34 +66,35 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QList<bool>>("matches");
 
-        const QStringList reference{"Il gatto dorme", "", "Fine del giorno"};
-        const QStringList scrambled{"dorme gatto Il", "", "giorno del Fine"};
-        QTest::newRow("nothing to check") << QStringList{"x"} << reference << QStringList() << false << QStringList()
-                                          << QList<bool>();
-        QTest::newRow("all typed right") << reference << reference << scrambled << false << scrambled
-                                         << QList<bool>{true, true, true};
-        QTest::newRow("solution shown") << reference << reference << scrambled << true << reference
-                                        << QList<bool>{true, true, true};
+        const QStringList reference { "Il gatto dorme", "", "Fine del giorno" };
+        const QStringList scrambled { "dorme gatto Il", "", "giorno del Fine" };
+        QTest::newRow("nothing to check")
+            << QStringList { "x" } << reference << QStringList() << false << QStringList() << QList<bool>();
+        QTest::newRow("all typed right")
+            << reference << reference << scrambled << false << scrambled << QList<bool> { true, true, true };
+        QTest::newRow("solution shown")
+            << reference << reference << scrambled << true << reference << QList<bool> { true, true, true };
         QTest::newRow("nothing typed: empty reference line matches")
-            << QStringList() << reference << scrambled << false << scrambled << QList<bool>{false, true, false};
+            << QStringList() << reference << scrambled << false << scrambled
+            << QList<bool> { false, true, false };
         QTest::newRow("one letter in another case")
-            << QStringList{"il gatto dorme", "", "Fine del giorno"} << reference << scrambled << false << scrambled
-            << QList<bool>{false, true, true};
+            << QStringList { "il gatto dorme", "", "Fine del giorno" } << reference << scrambled << false
+            << scrambled << QList<bool> { false, true, true };
         QTest::newRow("one trailing blank")
-            << QStringList{"Il gatto dorme ", "", "Fine del giorno"} << reference << scrambled << false << scrambled
-            << QList<bool>{false, true, true};
+            << QStringList { "Il gatto dorme ", "", "Fine del giorno" } << reference << scrambled << false
+            << scrambled << QList<bool> { false, true, true };
         QTest::newRow("accent missing")
-            << QStringList{"citta"} << QStringList{QString::fromUtf8("città")} << QStringList{"x"} << false
-            << QStringList{"x"} << QList<bool>{false};
+            << QStringList { "citta" } << QStringList { QString::fromUtf8("città") } << QStringList { "x" }
+            << false << QStringList { "x" } << QList<bool> { false };
         QTest::newRow("scrambled longer than reference: extra lines compare with empty text")
-            << QStringList{"a", "", "scritto"} << QStringList{"a"} << QStringList{"a", "b", "c"} << false
-            << QStringList{"a", "b", "c"} << QList<bool>{true, true, false};
+            << QStringList { "a", "", "scritto" } << QStringList { "a" } << QStringList { "a", "b", "c" }
+            << false << QStringList { "a", "b", "c" } << QList<bool> { true, true, false };
         QTest::newRow("scrambled longer, solution shown lists empty lines")
-            << QStringList{"a"} << QStringList{"a"} << QStringList{"a", "b"} << true << QStringList{"a", ""}
-            << QList<bool>{true, true};
+            << QStringList { "a" } << QStringList { "a" } << QStringList { "a", "b" } << true
+            << QStringList { "a", "" } << QList<bool> { true, true };
         QTest::newRow("typed lines beyond the scrambled ones are not looked at")
-            << QStringList{"a", "oltre"} << QStringList{"a", "diverso"} << QStringList{"a"} << false
-            << QStringList{"a"} << QList<bool>{true};
+            << QStringList { "a", "oltre" } << QStringList { "a", "diverso" } << QStringList { "a" } << false
+            << QStringList { "a" } << QList<bool> { true };
     }
 
     void compare()
@@ -131,19 +133,20 @@ private Q_SLOTS:
     void typingTheChapterTurnsItGreen()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         ui.typeChapter(QStringLiteral("3"));
-        const QStringList reference{"uno due tre", "", "quattro cinque sei"};
-        const QStringList scrambled{"tre due uno", "", "sei cinque quattro"};
+        const QStringList reference { "uno due tre", "", "quattro cinque sei" };
+        const QStringList scrambled { "tre due uno", "", "sei cinque quattro" };
 
-        typeLines(ui.window.Memo3, {"uno due tre"});
+        typeLines(ui.window.Memo3, { "uno due tre" });
         QCOMPARE(checkPane(ui.window.RichEdit1),
-                 (Listed{{scrambled[0], kMatchColour}, {"", kMatchColour}, {scrambled[2], kMismatchColour}}));
+            (Listed {
+                { scrambled[0], kMatchColour }, { "", kMatchColour }, { scrambled[2], kMismatchColour } }));
 
         QTest::keyClick(ui.window.Memo3, Qt::Key_Return);
-        typeLines(ui.window.Memo3, {"", "quattro cinque sei"});
+        typeLines(ui.window.Memo3, { "", "quattro cinque sei" });
         QCOMPARE(checkPane(ui.window.RichEdit1), allIn(scrambled, kMatchColour));
 
         QTest::mouseClick(ui.window.CheckBox1, Qt::LeftButton);
@@ -156,22 +159,23 @@ private Q_SLOTS:
     void accentedLettersTypedMatchTheBook()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         ui.typeChapter(QStringLiteral("4"));
 
         typeText(ui.window.Memo3, QString::fromUtf8("perché è così"));
 
-        QCOMPARE(checkPane(ui.window.RichEdit1), (Listed{{QString::fromUtf8("così è perché"), kMatchColour}}));
+        QCOMPARE(checkPane(ui.window.RichEdit1),
+            (Listed { { QString::fromUtf8("così è perché"), kMatchColour } }));
     }
 
     void anyKeyReleaseRunsTheCheck()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         QVERIFY(ui.window.RichEdit1->document()->isEmpty());
 
         QTest::keyClick(ui.window.Memo3, Qt::Key_Right);
@@ -185,9 +189,9 @@ private Q_SLOTS:
     void linesAddedToTheScrambledPaneChangeTheCheck()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         ui.window.Italiano->setFocus();
         ui.window.Italiano->moveCursor(QTextCursor::End);
         QTest::keyClick(ui.window.Italiano, Qt::Key_Return);
@@ -196,19 +200,20 @@ private Q_SLOTS:
         QTest::keyClick(ui.window.Memo3, Qt::Key_Left);
 
         QCOMPARE(checkPane(ui.window.RichEdit1),
-                 (Listed{{"titolo Un", kMismatchColour}, {"PROVA DI LIBRO IL", kMismatchColour}, {"nuova", kMatchColour}}));
+            (Listed { { "titolo Un", kMismatchColour }, { "PROVA DI LIBRO IL", kMismatchColour },
+                { "nuova", kMatchColour } }));
     }
 
     void wrappedParagraphTypedTheSameIsGreenOnEveryLine()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Lungo"),
-                         crlfLines({"Lungo", "3", "[1]", "LUNGO", "----------", "[2]", "Uno (3)", "----------",
-                                    "[3]", kLongLine, "fine", "----------"}),
-                         crlfLines({"[1]", "LUNGO", "----------", "[2]", "(3) Uno", "----------", "[3]", kLongLine,
-                                    "fine", "----------"}));
+        QVERIFY(folder.writePair(QStringLiteral("Lungo"),
+            crlfLines({ "Lungo", "3", "[1]", "LUNGO", "----------", "[2]", "Uno (3)", "----------", "[3]",
+                kLongLine, "fine", "----------" }),
+            crlfLines({ "[1]", "LUNGO", "----------", "[2]", "(3) Uno", "----------", "[3]", kLongLine,
+                "fine", "----------" })));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Lungo.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Lungo.txt")));
         ui.typeChapter(QStringLiteral("3"));
         const int referenceLines = int(ui.window.Memo2->displayedLines().size());
         QVERIFY2(referenceLines >= 3, "the paragraph should wrap in the pane");

@@ -6,13 +6,13 @@
 
 namespace {
 
-const QStringList kSection1{"Un titolo", "IL LIBRO DI PROVA"};
-const QStringList kScrambled1{"titolo Un", "PROVA DI LIBRO IL"};
-const QStringList kSection2{"Titolo (1)", "Primo capitolo (3)", "Secondo capitolo (4)"};
-const QStringList kSection3{"uno due tre", "", "quattro cinque sei"};
-const QStringList kScrambled3{"tre due uno", "", "sei cinque quattro"};
-const QStringList kSection4{QString::fromUtf8("perché è così")};
-const QStringList kScrambled4{QString::fromUtf8("così è perché")};
+const QStringList kSection1 { "Un titolo", "IL LIBRO DI PROVA" };
+const QStringList kScrambled1 { "titolo Un", "PROVA DI LIBRO IL" };
+const QStringList kSection2 { "Titolo (1)", "Primo capitolo (3)", "Secondo capitolo (4)" };
+const QStringList kSection3 { "uno due tre", "", "quattro cinque sei" };
+const QStringList kScrambled3 { "tre due uno", "", "sei cinque quattro" };
+const QStringList kSection4 { QString::fromUtf8("perché è così") };
+const QStringList kScrambled4 { QString::fromUtf8("così è perché") };
 const QString kTitle = QStringLiteral(" IL LIBRO DI PROVA ");
 const QString kDesignTitle = QStringLiteral(" FRASORIO 1.0  ");
 
@@ -43,7 +43,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("errors");
 
         const QStringList none;
-        const QStringList click{"click Prova.txt"};
+        const QStringList click { "click Prova.txt" };
         auto then = [&click](const QStringList &more) { return click + more; };
 
         QTest::newRow("book click shows section 1")
@@ -51,58 +51,59 @@ private Q_SLOTS:
         QTest::newRow("count line 1 still ends on section 1")
             << withCountLine("1") << kCompanion << click << kSection1 << kScrambled1 << "1" << kTitle << none;
         QTest::newRow("typed chapter number")
-            << kBook << kCompanion << then({"type 4"}) << kSection4 << kScrambled4 << "4" << kTitle << none;
+            << kBook << kCompanion << then({ "type 4" }) << kSection4 << kScrambled4 << "4" << kTitle << none;
         QTest::newRow("up arrow key")
-            << kBook << kCompanion << then({"key Up"}) << kSection2
-            << QStringList{"(1) Titolo", "capitolo Primo (3)", "(4) capitolo Secondo"} << "2" << kTitle << none;
-        QTest::newRow("down arrow key at 1 stays")
-            << kBook << kCompanion << then({"key Down"}) << kSection1 << kScrambled1 << "1" << kTitle << none;
+            << kBook << kCompanion << then({ "key Up" }) << kSection2
+            << QStringList { "(1) Titolo", "capitolo Primo (3)", "(4) capitolo Secondo" } << "2" << kTitle
+            << none;
+        QTest::newRow("down arrow key at 1 stays") << kBook << kCompanion << then({ "key Down" }) << kSection1
+                                                   << kScrambled1 << "1" << kTitle << none;
         QTest::newRow("up arrow key at the highest chapter stays")
-            << kBook << kCompanion << then({"type 4", "key Up"}) << kSection4 << kScrambled4 << "4" << kTitle
-            << none;
+            << kBook << kCompanion << then({ "type 4", "key Up" }) << kSection4 << kScrambled4 << "4"
+            << kTitle << none;
         QTest::newRow("contents entry")
-            << kBook << kCompanion << then({"pick 2"}) << kSection4 << kScrambled4 << "4" << kTitle << none;
-        QTest::newRow("typed 0 falls back to 1")
-            << kBook << kCompanion << then({"type 3", "type 0"}) << kSection1 << kScrambled1 << "1" << kTitle
-            << none;
+            << kBook << kCompanion << then({ "pick 2" }) << kSection4 << kScrambled4 << "4" << kTitle << none;
+        QTest::newRow("typed 0 falls back to 1") << kBook << kCompanion << then({ "type 3", "type 0" })
+                                                 << kSection1 << kScrambled1 << "1" << kTitle << none;
         QTest::newRow("typed number above the highest falls back to 1")
-            << kBook << kCompanion << then({"type 3", "type 9"}) << kSection1 << kScrambled1 << "1" << kTitle
-            << none;
+            << kBook << kCompanion << then({ "type 3", "type 9" }) << kSection1 << kScrambled1 << "1"
+            << kTitle << none;
         QTest::newRow("minus sign loads and resets nothing")
-            << kBook << kCompanion << then({"type 3", "type -"}) << kSection3 << kScrambled3 << "-" << kTitle
-            << none;
+            << kBook << kCompanion << then({ "type 3", "type -" }) << kSection3 << kScrambled3 << "-"
+            << kTitle << none;
         QTest::newRow("second book after a chapter of the first")
-            << kBook << kCompanion << then({"type 3", "click Altro.txt"}) << QStringList{"ALTRO"}
-            << QStringList{"ALTRO"} << "1" << " ALTRO " << none;
+            << kBook << kCompanion << then({ "type 3", "click Altro.txt" }) << QStringList { "ALTRO" }
+            << QStringList { "ALTRO" } << "1"
+            << " ALTRO " << none;
         QTest::newRow("count line 0 shows section 1 and stops")
             << withCountLine("0") << kCompanion << click << kSection1 << kScrambled1 << "1" << kTitle << none;
         QTest::newRow("negative count line shows section 1 and stops")
-            << withCountLine("-3") << kCompanion << click << kSection1 << kScrambled1 << "1" << kTitle << none;
+            << withCountLine("-3") << kCompanion << click << kSection1 << kScrambled1 << "1" << kTitle
+            << none;
 
         // Failures: the first failing step ends the handler, what was done stays.
-        QTest::newRow("companion file missing")
-            << kBook << QByteArray() << click << kSection1 << none << "1" << kTitle
-            << QStringList{"File not found"};
+        QTest::newRow("companion file missing") << kBook << QByteArray() << click << kSection1 << none << "1"
+                                                << kTitle << QStringList { "File not found" };
         QTest::newRow("count line not an integer")
             << withCountLine("quattro") << kCompanion << click << none << none << "1" << kDesignTitle
-            << QStringList{"'quattro' is not a valid integer value"};
+            << QStringList { "'quattro' is not a valid integer value" };
         QTest::newRow("book with fewer than two lines")
             << QByteArray("Solo una riga\r\n") << kCompanion << click << none << none << "1" << kDesignTitle
-            << QStringList{"Section [2] not found"};
+            << QStringList { "Section [2] not found" };
         QTest::newRow("contents entry without a section number")
-            << QByteArray(kBook).replace("Titolo (1)", "Prefazione") << kCompanion << then({"pick 0"})
-            << kSection1 << kScrambled1 << "1" << kTitle << QStringList{"'' is not a valid integer value"};
+            << QByteArray(kBook).replace("Titolo (1)", "Prefazione") << kCompanion << then({ "pick 0" })
+            << kSection1 << kScrambled1 << "1" << kTitle << QStringList { "'' is not a valid integer value" };
         QTest::newRow("chapter section missing from the book")
-            << withCountLine("5") << kCompanion << then({"type 5"}) << none << none << "5" << kTitle
-            << QStringList{"Section [5] not found"};
+            << withCountLine("5") << kCompanion << then({ "type 5" }) << none << none << "5" << kTitle
+            << QStringList { "Section [5] not found" };
         // The change to 2 at the end of the book click fails inside it, and
         // ends the click too: one error, the field left at 2.
         QTest::newRow("companion without the contents section")
             << kBook << QByteArray(kCompanion).replace("[2]", "[22]") << click << kSection2 << none << "2"
-            << kTitle << QStringList{"Section [2] not found"};
+            << kTitle << QStringList { "Section [2] not found" };
         QTest::newRow("book deleted after the list was filled")
-            << kBook << kCompanion << QStringList{"delete Prova.txt", "click Prova.txt"} << none << none << "1"
-            << kDesignTitle << QStringList{"File not found"};
+            << kBook << kCompanion << QStringList { "delete Prova.txt", "click Prova.txt" } << none << none
+            << "1" << kDesignTitle << QStringList { "File not found" };
     }
 
     void scenario()
@@ -112,24 +113,26 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
 
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), book, companion);
-        folder.writePair(QStringLiteral("Altro"), crlfLines({"Altro", "3", "[1]", "ALTRO", "----------", "[2]",
-                                                             "Unico (3)", "----------", "[3]", "solo", "----------"}),
-                         crlfLines({"[1]", "ALTRO", "----------", "[2]", "(3) Unico", "----------", "[3]", "solo",
-                                    "----------"}));
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), book, companion));
+        QVERIFY(folder.writePair(QStringLiteral("Altro"),
+            crlfLines({ "Altro", "3", "[1]", "ALTRO", "----------", "[2]", "Unico (3)", "----------", "[3]",
+                "solo", "----------" }),
+            crlfLines({ "[1]", "ALTRO", "----------", "[2]", "(3) Unico", "----------", "[3]", "solo",
+                "----------" })));
         WindowUnderTest ui(folder.path());
 
         for (const QString &step : steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString argument = step.section(QLatin1Char(' '), 1);
             if (verb == QLatin1String("click"))
-                ui.clickBook(argument);
+                QVERIFY(ui.clickBook(argument));
             else if (verb == QLatin1String("type"))
                 ui.typeChapter(argument);
             else if (verb == QLatin1String("key"))
-                QTest::keyClick(ui.window.Capitoletti, argument == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_Down);
+                QTest::keyClick(
+                    ui.window.Capitoletti, argument == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_Down);
             else if (verb == QLatin1String("pick"))
-                ui.pickEntry(argument.toInt());
+                QVERIFY(ui.pickEntry(argument.toInt()));
             else if (verb == QLatin1String("delete"))
                 QVERIFY(QFile::remove(folder.file(argument)));
             else
@@ -146,11 +149,11 @@ private Q_SLOTS:
     void bookClickFillsContentsAndFocusesTyping()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
         QVERIFY(!ui.window.Capitoletti->isEnabled());
 
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
 
         QVERIFY(ui.errors.isEmpty());
         QCOMPARE(ui.contentsEntries(), kSection2);
@@ -164,13 +167,13 @@ private Q_SLOTS:
     void bookClickInARestoredWindowMaximisesItAndFocusesTyping()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
         ui.window.setWindowState(Qt::WindowNoState);
         ui.window.resize(700, 520);
         QTRY_VERIFY(!(ui.window.windowState() & Qt::WindowMaximized));
 
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
 
         QTRY_VERIFY(ui.window.windowState() & Qt::WindowMaximized);
         QTRY_COMPARE(ui.window.Schermo->size(), ui.window.size());
@@ -180,13 +183,13 @@ private Q_SLOTS:
     void chapterChangeEmptiesTypingAndCheckAndRebuildsContents()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("uno"));
         QVERIFY(!ui.window.RichEdit1->toPlainText().isEmpty());
 
-        ui.pickEntry(1);
+        QVERIFY(ui.pickEntry(1));
 
         QCOMPARE(ui.window.Capitoletti->text(), QStringLiteral("3"));
         QVERIFY(ui.window.Memo3->toPlainText().isEmpty());
@@ -199,18 +202,18 @@ private Q_SLOTS:
     void entryOfTheShownChapterReloadsNothing()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
-        ui.pickEntry(1);
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        QVERIFY(ui.pickEntry(1));
         // The learner's own edit of the scrambled pane shows whether it is reloaded.
-        ui.window.Italiano->appendLines({QStringLiteral("aggiunta")});
+        ui.window.Italiano->appendLines({ QStringLiteral("aggiunta") });
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("tre"));
 
-        ui.pickEntry(1);
+        QVERIFY(ui.pickEntry(1));
 
         QVERIFY(ui.errors.isEmpty());
-        QCOMPARE(ui.window.Italiano->displayedLines(), kScrambled3 + QStringList{"aggiunta"});
+        QCOMPARE(ui.window.Italiano->displayedLines(), kScrambled3 + QStringList { "aggiunta" });
         QVERIFY(ui.window.Memo3->toPlainText().isEmpty());
         QVERIFY(ui.window.RichEdit1->toPlainText().isEmpty());
     }
@@ -218,9 +221,9 @@ private Q_SLOTS:
     void downArrowAtTheLowestChapterFiresNothing()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Prova"), kBook, kCompanion);
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Prova.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("scritto"));
 
         QTest::keyClick(ui.window.Capitoletti, Qt::Key_Down);
@@ -232,10 +235,12 @@ private Q_SLOTS:
     void keyboardSelectionLoadsEachBookPassedOver()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("A"), crlfLines({"A", "2", "[1]", "PRIMO", "----------", "[2]", "----------"}),
-                         crlfLines({"[1]", "PRIMO", "----------", "[2]", "----------"}));
-        folder.writePair(QStringLiteral("B"), crlfLines({"B", "2", "[1]", "SECONDO", "----------", "[2]", "----------"}),
-                         crlfLines({"[1]", "SECONDO", "----------", "[2]", "----------"}));
+        QVERIFY(folder.writePair(QStringLiteral("A"),
+            crlfLines({ "A", "2", "[1]", "PRIMO", "----------", "[2]", "----------" }),
+            crlfLines({ "[1]", "PRIMO", "----------", "[2]", "----------" })));
+        QVERIFY(folder.writePair(QStringLiteral("B"),
+            crlfLines({ "B", "2", "[1]", "SECONDO", "----------", "[2]", "----------" }),
+            crlfLines({ "[1]", "SECONDO", "----------", "[2]", "----------" })));
         WindowUnderTest ui(folder.path());
         ui.window.CaricaSchemi->setFocus();
 
@@ -252,11 +257,12 @@ private Q_SLOTS:
     void titleSectionWithoutLinesKeepsTheCaption()
     {
         BookFolder folder;
-        folder.writePair(QStringLiteral("Vuoto"), crlfLines({"V", "2", "[1]", "----------", "[2]", "----------"}),
-                         crlfLines({"[1]", "----------", "[2]", "----------"}));
+        QVERIFY(folder.writePair(QStringLiteral("Vuoto"),
+            crlfLines({ "V", "2", "[1]", "----------", "[2]", "----------" }),
+            crlfLines({ "[1]", "----------", "[2]", "----------" })));
         WindowUnderTest ui(folder.path());
 
-        ui.clickBook(QStringLiteral("Vuoto.txt"));
+        QVERIFY(ui.clickBook(QStringLiteral("Vuoto.txt")));
 
         QVERIFY(ui.errors.isEmpty());
         QCOMPARE(ui.window.GroupBox1->title(), QStringLiteral(" FRASORIO 1.0  "));

@@ -6,6 +6,7 @@
 #include "contents_list.h"
 #include "error_box.h"
 #include "exercise_window.h"
+#include "frasorio_config.h"
 #include "font_size_spinner.h"
 #include "image_button.h"
 #include "push_button.h"
@@ -68,9 +69,9 @@ private Q_SLOTS:
     void controlsFoundByName_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"Schermo", "GroupBox1", "Label1", "Label2", "Label3", "Label4", "Label5",
-                                 "GrandezzaCaratteri", "Grassetto", "Attivo", "Inattivo", "Capitoletti", "RzButton1",
-                                 "Memo2", "Italiano", "Memo3", "Capitoli", "CheckBox1", "RichEdit1", "CaricaSchemi"})
+        for (const char *name : { "Schermo", "GroupBox1", "Label1", "Label2", "Label3", "Label4", "Label5",
+                 "GrandezzaCaratteri", "Grassetto", "Attivo", "Inattivo", "Capitoletti", "RzButton1", "Memo2",
+                 "Italiano", "Memo3", "Capitoli", "CheckBox1", "RichEdit1", "CaricaSchemi" })
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -78,27 +79,27 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         TForm1 window;
-        const QHash<QString, QWidget *> members{
-            {QStringLiteral("Schermo"), window.Schermo},
-            {QStringLiteral("GroupBox1"), window.GroupBox1},
-            {QStringLiteral("Label1"), window.Label1},
-            {QStringLiteral("Label2"), window.Label2},
-            {QStringLiteral("Label3"), window.Label3},
-            {QStringLiteral("Label4"), window.Label4},
-            {QStringLiteral("Label5"), window.Label5},
-            {QStringLiteral("GrandezzaCaratteri"), window.GrandezzaCaratteri},
-            {QStringLiteral("Grassetto"), window.Grassetto},
-            {QStringLiteral("Attivo"), window.Attivo},
-            {QStringLiteral("Inattivo"), window.Inattivo},
-            {QStringLiteral("Capitoletti"), window.Capitoletti},
-            {QStringLiteral("RzButton1"), window.RzButton1},
-            {QStringLiteral("Memo2"), window.Memo2},
-            {QStringLiteral("Italiano"), window.Italiano},
-            {QStringLiteral("Memo3"), window.Memo3},
-            {QStringLiteral("Capitoli"), window.Capitoli},
-            {QStringLiteral("CheckBox1"), window.CheckBox1},
-            {QStringLiteral("RichEdit1"), window.RichEdit1},
-            {QStringLiteral("CaricaSchemi"), window.CaricaSchemi},
+        const QHash<QString, QWidget *> members {
+            { QStringLiteral("Schermo"), window.Schermo },
+            { QStringLiteral("GroupBox1"), window.GroupBox1 },
+            { QStringLiteral("Label1"), window.Label1 },
+            { QStringLiteral("Label2"), window.Label2 },
+            { QStringLiteral("Label3"), window.Label3 },
+            { QStringLiteral("Label4"), window.Label4 },
+            { QStringLiteral("Label5"), window.Label5 },
+            { QStringLiteral("GrandezzaCaratteri"), window.GrandezzaCaratteri },
+            { QStringLiteral("Grassetto"), window.Grassetto },
+            { QStringLiteral("Attivo"), window.Attivo },
+            { QStringLiteral("Inattivo"), window.Inattivo },
+            { QStringLiteral("Capitoletti"), window.Capitoletti },
+            { QStringLiteral("RzButton1"), window.RzButton1 },
+            { QStringLiteral("Memo2"), window.Memo2 },
+            { QStringLiteral("Italiano"), window.Italiano },
+            { QStringLiteral("Memo3"), window.Memo3 },
+            { QStringLiteral("Capitoli"), window.Capitoli },
+            { QStringLiteral("CheckBox1"), window.CheckBox1 },
+            { QStringLiteral("RichEdit1"), window.RichEdit1 },
+            { QStringLiteral("CaricaSchemi"), window.CaricaSchemi },
         };
         QVERIFY(members.value(name));
         QCOMPARE(window.findChildren<QWidget *>(name).size(), qsizetype(1));
@@ -133,8 +134,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("GrandezzaCaratteri") << QStringLiteral("GrandezzaCaratteri")
-                                            << QStringLiteral("Grandezza dei caratteri");
+        QTest::newRow("GrandezzaCaratteri")
+            << QStringLiteral("GrandezzaCaratteri") << QStringLiteral("Grandezza dei caratteri");
         QTest::newRow("Grassetto") << QStringLiteral("Grassetto")
                                    << QStringLiteral("Inserisci il grassetto per i caratteri");
     }
@@ -185,12 +186,12 @@ private Q_SLOTS:
         TForm1 window;
         QVERIFY(window.CaricaSchemi->selectedItems().isEmpty());
         QVERIFY(window.CaricaSchemi->selectedPath().isEmpty());
-        for (TextPane *pane : {window.Memo2, window.Italiano, window.Memo3, window.RichEdit1})
+        for (TextPane *pane : { window.Memo2, window.Italiano, window.Memo3, window.RichEdit1 })
             QVERIFY2(pane->toPlainText().isEmpty(), qPrintable(pane->objectName()));
         QCOMPARE(window.Capitoli->count(), 0);
         QCOMPARE(window.Capitoli->currentIndex(), -1);
         QVERIFY(!window.CheckBox1->isChecked());
-        for (TextPane *pane : {window.Memo2, window.Italiano, window.Memo3})
+        for (TextPane *pane : { window.Memo2, window.Italiano, window.Memo3 })
             QVERIFY2(!pane->font().bold(), qPrintable(pane->objectName()));
     }
 
@@ -209,13 +210,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("chapterEnabled");
         QTest::addColumn<QStringList>("order");
-        const QStringList rest{QStringLiteral("CaricaSchemi"), QStringLiteral("Capitoli"),
-                               QStringLiteral("GrandezzaCaratteri"), QStringLiteral("Memo2"),
-                               QStringLiteral("Italiano"),     QStringLiteral("Memo3"),
-                               QStringLiteral("RichEdit1"),    QStringLiteral("CheckBox1"),
-                               QStringLiteral("RzButton1")};
+        const QStringList rest { QStringLiteral("CaricaSchemi"), QStringLiteral("Capitoli"),
+            QStringLiteral("GrandezzaCaratteri"), QStringLiteral("Memo2"), QStringLiteral("Italiano"),
+            QStringLiteral("Memo3"), QStringLiteral("RichEdit1"), QStringLiteral("CheckBox1"),
+            QStringLiteral("RzButton1") };
         QTest::newRow("chapter field disabled") << false << rest;
-        QTest::newRow("chapter field enabled") << true << QStringList{QStringLiteral("Capitoletti")} + rest;
+        QTest::newRow("chapter field enabled")
+            << true << QStringList { QStringLiteral("Capitoletti") } + rest;
     }
 
     void tabOrder()

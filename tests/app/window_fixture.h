@@ -26,18 +26,46 @@ inline QByteArray crlfLines(const QByteArrayList &lines)
 // The pair used by most scenarios: a title, a contents list and two
 // chapters, one with Windows-1252 accents.
 inline const QByteArray kBook = crlfLines({
-    "Libro di prova", "4",
-    "[1]", "Un titolo", "IL LIBRO DI PROVA", "----------",
-    "[2]", "Titolo (1)", "Primo capitolo (3)", "Secondo capitolo (4)", "----------",
-    "[3]", "uno due tre", "", "quattro cinque sei", "----------",
-    "[4]", "perch\xe9 \xe8 cos\xec", "----------",
+    "Libro di prova",
+    "4",
+    "[1]",
+    "Un titolo",
+    "IL LIBRO DI PROVA",
+    "----------",
+    "[2]",
+    "Titolo (1)",
+    "Primo capitolo (3)",
+    "Secondo capitolo (4)",
+    "----------",
+    "[3]",
+    "uno due tre",
+    "",
+    "quattro cinque sei",
+    "----------",
+    "[4]",
+    "perch\xe9 \xe8 cos\xec",
+    "----------",
 });
 inline const QByteArray kCompanion = crlfLines({
-    "x", "x",
-    "[1]", "titolo Un", "PROVA DI LIBRO IL", "----------",
-    "[2]", "(1) Titolo", "capitolo Primo (3)", "(4) capitolo Secondo", "----------",
-    "[3]", "tre due uno", "", "sei cinque quattro", "----------",
-    "[4]", "cos\xec \xe8 perch\xe9", "----------",
+    "x",
+    "x",
+    "[1]",
+    "titolo Un",
+    "PROVA DI LIBRO IL",
+    "----------",
+    "[2]",
+    "(1) Titolo",
+    "capitolo Primo (3)",
+    "(4) capitolo Secondo",
+    "----------",
+    "[3]",
+    "tre due uno",
+    "",
+    "sei cinque quattro",
+    "----------",
+    "[4]",
+    "cos\xec \xe8 perch\xe9",
+    "----------",
 });
 
 class BookFolder
@@ -46,18 +74,18 @@ public:
     QString path() const { return m_dir.path(); }
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
-    void write(const QString &name, const QByteArray &bytes) const
+    // False when the file cannot be written whole.
+    bool write(const QString &name, const QByteArray &bytes) const
     {
         QFile out(file(name));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        QCOMPARE(out.write(bytes), bytes.size());
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
     }
 
-    void writePair(const QString &baseName, const QByteArray &book, const QByteArray &companion) const
+    // The book file and, unless it is null, the companion file.
+    bool writePair(const QString &baseName, const QByteArray &book, const QByteArray &companion) const
     {
-        write(baseName + QStringLiteral(".txt"), book);
-        if (!companion.isNull())
-            write(baseName + QStringLiteral(".tx2"), companion);
+        return write(baseName + QStringLiteral(".txt"), book)
+            && (companion.isNull() || write(baseName + QStringLiteral(".tx2"), companion));
     }
 
 private:
@@ -89,13 +117,16 @@ struct WindowUnderTest
             qWarning("window did not become active");
     }
 
-    // A mouse click on the book's entry, as the learner picks it.
-    void clickBook(const QString &name)
+    // A mouse click on the book's entry, as the learner picks it; false
+    // when the list does not show the book once.
+    bool clickBook(const QString &name)
     {
         const auto items = window.CaricaSchemi->findItems(name, Qt::MatchExactly);
-        QVERIFY2(items.size() == 1, qPrintable(name));
+        if (items.size() != 1)
+            return false;
         const QRect area = window.CaricaSchemi->visualItemRect(items.first());
         QTest::mouseClick(window.CaricaSchemi->viewport(), Qt::LeftButton, {}, area.center());
+        return true;
     }
 
     // Replaces the chapter field's text by typing, as the learner does.
@@ -110,15 +141,18 @@ struct WindowUnderTest
             QTest::keyClicks(field, text);
     }
 
-    // A mouse click on entry `row` of the opened contents list.
-    void pickEntry(int row)
+    // A mouse click on entry `row` of the opened contents list; false when
+    // the list does not open.
+    bool pickEntry(int row)
     {
         ContentsList *list = window.Capitoli;
         list->showPopup();
         QAbstractItemView *view = list->view();
-        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        if (!QTest::qWaitForWindowExposed(view->window()))
+            return false;
         const QRect area = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, area.center());
+        return true;
     }
 
     QStringList contentsEntries() const

@@ -28,8 +28,7 @@ inline bool WriteBytes(const std::string &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-template <typename Action>
-std::optional<book::BookError> CaughtBookError(Action &&action)
+template <typename Action> std::optional<book::BookError> CaughtBookError(Action &&action)
 {
     try {
         action();

@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "frasorio_config.h"
 #include "tool_fixture.h"
 
 #include <QTest>
@@ -14,6 +15,7 @@ private Q_SLOTS:
     void rejectsUsage();
     void printsHelp_data();
     void printsHelp();
+    void printsVersion();
     void readsScrambleOptions_data();
     void readsScrambleOptions();
     void readsCheckPaths();
@@ -87,6 +89,15 @@ void TestCommandLine::printsHelp()
     QCOMPARE(run.status, 0);
     QVERIFY(!run.out.isEmpty());
     QCOMPARE(run.out.first(), QByteArray("Usage: frasorio-libro check PATH..."));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestCommandLine::printsVersion()
+{
+    const ToolRun run = Run({ "--version" });
+
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArrayList({ "frasorio-libro (" FRASORIO_TITLE ")" }));
     QVERIFY(run.err.isEmpty());
 }
 

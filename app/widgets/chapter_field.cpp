@@ -1,7 +1,7 @@
 #include "chapter_field.h"
 
-#include "ansi_text.h"
 #include "text_rules.h"
+#include "windows1252.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,6 +17,7 @@ ChapterField::ChapterField(QWidget *parent)
     // The base class keeps a value of its own that would fight the text.
     setKeyboardTracking(false);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Q_EMIT textChanged(); });
+    connect(lineEdit(), &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
 }
 
 QString ChapterField::text() const
@@ -37,7 +38,7 @@ void ChapterField::setText(const QString &text)
 
 int ChapterField::value() const
 {
-    return book::parseInteger(toAnsi(text())).value_or(m_minimum);
+    return book::parseInteger(windows1252::encode(text())).value_or(m_minimum);
 }
 
 void ChapterField::setValue(int value)
@@ -64,29 +65,20 @@ QAbstractSpinBox::StepEnabled ChapterField::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
-bool ChapterField::isAccepted(const QString &typed) const
+QValidator::State ChapterField::validate(QString &input, int &) const
 {
     const QString decimalSeparator = QLocale().decimalPoint();
-    for (const QChar c : typed) {
+    for (const QChar c : std::as_const(input)) {
         if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('+') && c != QLatin1Char('-')
             && !decimalSeparator.contains(c))
-            return false;
+            return QValidator::Invalid;
     }
-    return true;
+    return QValidator::Acceptable;
 }
 
 void ChapterField::keyPressEvent(QKeyEvent *event)
 {
-    // Only Up and Down step the chapter; there is no page step.
     if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
-        event->accept();
-        return;
-    }
-    const QString typed = event->text();
-    const bool isCommand = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool isPrintable = !typed.isEmpty() && typed.at(0).isPrint();
-    if (isPrintable && !isCommand && !isAccepted(typed)) {
-        QApplication::beep();
         event->accept();
         return;
     }
@@ -95,6 +87,5 @@ void ChapterField::keyPressEvent(QKeyEvent *event)
 
 void ChapterField::showEvent(QShowEvent *event)
 {
-    // The base class would replace the text with the value it keeps itself.
     QWidget::showEvent(event);
 }

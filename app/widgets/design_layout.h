@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -15,6 +17,8 @@ struct DesignItem
     QString parent;
     QRect rect; // relative to the parent's client area
     int pointSize = 0; // 0: no font to scale
+    bool bold = false;
+    QColor colour; // invalid: the system's
     int itemHeight = 0; // 0: not a list
 };
 
@@ -30,7 +34,8 @@ class DesignLayout
 {
 public:
     // Parses the tab-separated table (name, parent, left, top, width, height,
-    // points, item height; "#" starts a comment line). The first row is the
+    // points, "bold" or "regular", colour as #rrggbb or "-", item height;
+    // "#" starts a comment line). The first row is the
     // panel that holds the rest; every other row's parent comes before it.
     // Throws std::runtime_error naming the faulty line.
     static DesignLayout parse(const QString &table);
@@ -60,3 +65,6 @@ int scaledPointSize(int designPoints, QSize designSize, QSize newSize);
 // The design item height scaled by the control's height ratio, rounded,
 // never below 1.
 int scaledItemHeight(int designHeight, QSize designSize, QSize newSize);
+
+// The font every control is designed in, at the given size.
+QFont designFont(int points, bool bold);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "item_height_control.h"
+
 #include <QComboBox>
 
 class FixedHeightDelegate;
@@ -8,7 +10,7 @@ class FixedHeightDelegate;
 // nothing and leave no entry selected. picked() fires when the user chooses
 // an entry with the mouse or the keyboard, and on Backspace while no entry
 // is selected.
-class ContentsList : public QComboBox
+class ContentsList : public QComboBox, public ItemHeightControl
 {
     Q_OBJECT
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
@@ -19,8 +21,8 @@ public:
     void setEntries(const QStringList &entries);
     void addEntries(const QStringList &entries);
 
-    int itemHeight() const;
-    void setItemHeight(int height);
+    int itemHeight() const override;
+    void setItemHeight(int height) override;
 
 Q_SIGNALS:
     void picked();

@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr int kColumns = 8;
+constexpr int kColumns = 10;
+constexpr int kFirstNumber = 2;
+constexpr int kNumbers = 5;
 
 [[noreturn]] void failAt(int lineNumber, const char *what)
 {
@@ -33,16 +35,31 @@ DesignLayout DesignLayout::parse(const QString &table)
             continue;
         const QStringList cells = line.split(QLatin1Char('\t'));
         if (cells.size() != kColumns)
-            failAt(i + 1, "expected 8 tab-separated columns");
-        int numbers[6];
-        for (int c = 0; c < 6; ++c) {
+            failAt(i + 1, "expected 10 tab-separated columns");
+        const auto number = [&](int column) {
             bool ok = false;
-            numbers[c] = cells[c + 2].toInt(&ok);
-            if (!ok || numbers[c] < 0)
+            const int value = cells[column].toInt(&ok);
+            if (!ok || value < 0)
                 failAt(i + 1, "expected a whole number");
+            return value;
+        };
+        int numbers[kNumbers];
+        for (int c = 0; c < kNumbers; ++c)
+            numbers[c] = number(kFirstNumber + c);
+        DesignItem item;
+        item.name = cells[0];
+        item.parent = cells[1];
+        item.rect = QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+        item.pointSize = numbers[4];
+        if (cells[7] != QLatin1String("bold") && cells[7] != QLatin1String("regular"))
+            failAt(i + 1, "expected \"bold\" or \"regular\"");
+        item.bold = cells[7] == QLatin1String("bold");
+        if (cells[8] != QLatin1String("-")) {
+            item.colour = QColor::fromString(cells[8]);
+            if (!cells[8].startsWith(QLatin1Char('#')) || !item.colour.isValid())
+                failAt(i + 1, "expected a colour as #rrggbb or \"-\"");
         }
-        DesignItem item { cells[0], cells[1], QRect(numbers[0], numbers[1], numbers[2], numbers[3]),
-            numbers[4], numbers[5] };
+        item.itemHeight = number(9);
         if (item.rect.width() <= 0 || item.rect.height() <= 0)
             failAt(i + 1, "a control needs a width and a height");
         if (layout.find(item.name))
@@ -105,4 +122,11 @@ int scaledPointSize(int designPoints, QSize designSize, QSize newSize)
 int scaledItemHeight(int designHeight, QSize designSize, QSize newSize)
 {
     return std::max(1, proportional(designHeight, designSize.height(), newSize.height()));
+}
+
+QFont designFont(int points, bool bold)
+{
+    QFont font(QStringLiteral("Courier New"), points, bold ? QFont::Bold : QFont::Normal);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "item_height_control.h"
+
 #include <QListWidget>
 
 class FixedHeightDelegate;
@@ -10,7 +12,7 @@ class FixedHeightDelegate;
 // selects nothing and fires nothing. chosen() fires whenever the user picks
 // an entry: a click (also on the entry already selected), the arrow, page,
 // Home and End keys, or typing the first letters of a name.
-class BookList : public QListWidget
+class BookList : public QListWidget, public ItemHeightControl
 {
     Q_OBJECT
     Q_PROPERTY(QString directory READ directory WRITE setDirectory)
@@ -25,8 +27,8 @@ public:
     void setDirectory(const QString &directory);
     QString mask() const { return QStringLiteral("*.txt"); }
 
-    int itemHeight() const;
-    void setItemHeight(int height);
+    int itemHeight() const override;
+    void setItemHeight(int height) override;
 
     // The folder, the separator and the selected name; empty with no selection.
     QString selectedPath() const;

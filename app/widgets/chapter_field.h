@@ -8,8 +8,9 @@
 // setValue() clamps to minimum .. maximum, except
 // when the two are equal. textChanged fires on every real change of the
 // text, typed or set, also while the field is disabled, at once, inside the
-// call that changed it. Only digits, "+", "-" and the decimal separator can
-// be typed; any other character is refused with a beep.
+// call that changed it. Only digits, "+", "-" and the decimal separator get
+// in, typed, pasted or dropped alike; any other character is refused with a
+// beep.
 class ChapterField : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -32,18 +33,21 @@ public:
     void setMaximum(int maximum) { m_maximum = maximum; }
 
     void stepBy(int steps) override;
+    // Acceptable when every character is a digit, "+", "-" or the decimal
+    // separator, Invalid otherwise.
+    QValidator::State validate(QString &input, int &pos) const override;
 
 Q_SIGNALS:
     void textChanged();
 
 protected:
     StepEnabled stepEnabled() const override;
+    // Qt pages by ten steps; the chapter number has no page step.
     void keyPressEvent(QKeyEvent *event) override;
+    // Qt would replace the text with the value it keeps itself.
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool isAccepted(const QString &typed) const;
-
     int m_minimum = 1;
     int m_maximum = 100;
 };

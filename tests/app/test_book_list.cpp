@@ -1,0 +1,218 @@
+// The book list: which files it shows and how the user chooses one.
+
+#include "book_list.h"
+#include "widget_test_support.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+bool createFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// a.txt, B.txt and c.TXT are books; the rest are not.
+bool fillBookFolder(const QTemporaryDir &folder)
+{
+    for (const char *name : { "c.TXT", "notes.doc", "B.txt", ".h.txt", "a.txt", "a.txt.bak" }) {
+        if (!createFile(folder.filePath(QLatin1String(name))))
+            return false;
+    }
+    return QDir(folder.path()).mkdir(QStringLiteral("x.txt"));
+}
+
+QStringList entriesOf(const BookList &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.count(); ++i)
+        names.append(list.item(i)->text());
+    return names;
+}
+
+QPoint entryCentre(const BookList &list, int row)
+{
+    return list.visualItemRect(list.item(row)).center();
+}
+
+} // namespace
+
+class BookListTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+
+    void bookListShowsBooksOnly()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        QSignalSpy chosen(&list, &BookList::chosen);
+
+        list.setDirectory(folder.path());
+
+        QCOMPARE(entriesOf(list),
+            (QStringList { QStringLiteral("a.txt"), QStringLiteral("B.txt"), QStringLiteral("c.TXT") }));
+        QVERIFY(list.selectedItems().isEmpty());
+        QVERIFY(list.selectedPath().isEmpty());
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(list.directory(), folder.path());
+    }
+
+    void bookListRefillFiresNothing()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        list.setDirectory(folder.path());
+        list.setCurrentRow(1);
+        QVERIFY(!list.selectedPath().isEmpty());
+        QSignalSpy chosen(&list, &BookList::chosen);
+
+        list.setDirectory(folder.path());
+
+        QCOMPARE(list.count(), 3);
+        QVERIFY(list.selectedItems().isEmpty());
+        QCOMPARE(chosen.count(), 0);
+    }
+
+    void bookListMissingFolderListsNothing()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        list.setDirectory(folder.path());
+        QSignalSpy chosen(&list, &BookList::chosen);
+
+        list.setDirectory(folder.filePath(QStringLiteral("missing")));
+
+        QCOMPARE(list.count(), 0);
+        QVERIFY(list.selectedPath().isEmpty());
+        QCOMPARE(chosen.count(), 0);
+    }
+
+    void bookListClicks()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        list.resize(200, 150);
+        list.setDirectory(folder.path());
+        QVERIFY(showAndActivate(&list));
+        QSignalSpy chosen(&list, &BookList::chosen);
+
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 1));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/B.txt"));
+
+        // The same entry again: chosen once more.
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 1));
+        QCOMPARE(chosen.count(), 2);
+        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/B.txt"));
+
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 2));
+        QCOMPARE(chosen.count(), 3);
+        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/c.TXT"));
+    }
+
+    void bookListKeepsSelection_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("belowEntries");
+        QTest::newRow("Ctrl-click on the selected entry") << int(Qt::ControlModifier) << false;
+        QTest::newRow("click below the entries") << int(Qt::NoModifier) << true;
+        QTest::newRow("Ctrl-click below the entries") << int(Qt::ControlModifier) << true;
+    }
+
+    void bookListKeepsSelection()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, belowEntries);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        list.resize(200, 150);
+        list.setDirectory(folder.path());
+        QVERIFY(showAndActivate(&list));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 0));
+        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/a.txt"));
+
+        const QPoint where = belowEntries ? QPoint(20, list.viewport()->height() - 5) : entryCentre(list, 0);
+        QVERIFY(!belowEntries || !list.indexAt(where).isValid());
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), where);
+
+        QCOMPARE(list.selectedItems().size(), 1);
+        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/a.txt"));
+    }
+
+    void bookListKeys_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Down with none chosen") << -1 << int(Qt::Key_Down) << 0;
+        QTest::newRow("Down") << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("Up") << 2 << int(Qt::Key_Up) << 1;
+        QTest::newRow("Home") << 2 << int(Qt::Key_Home) << 0;
+        QTest::newRow("End") << 0 << int(Qt::Key_End) << 2;
+        QTest::newRow("Up with none chosen") << -1 << int(Qt::Key_Up) << 0;
+        QTest::newRow("Home with none chosen") << -1 << int(Qt::Key_Home) << 0;
+        QTest::newRow("End with none chosen") << -1 << int(Qt::Key_End) << 2;
+        QTest::newRow("type-ahead c") << -1 << int(Qt::Key_C) << 2;
+        QTest::newRow("type-ahead b") << 0 << int(Qt::Key_B) << 1;
+    }
+
+    void bookListKeys()
+    {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        list.resize(200, 150);
+        list.setDirectory(folder.path());
+        if (start >= 0)
+            list.setCurrentRow(start);
+        QVERIFY(showAndActivate(&list));
+        list.setFocus();
+        QTRY_VERIFY(list.hasFocus());
+        QSignalSpy chosen(&list, &BookList::chosen);
+
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            QTest::keyClick(&list, char('a' + (key - Qt::Key_A)));
+        else
+            QTest::keyClick(&list, Qt::Key(key));
+
+        QCOMPARE(list.selectedItems().size(), 1);
+        QCOMPARE(list.row(list.selectedItems().first()), expected);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(list.selectedPath(), folder.path() + QLatin1Char('/') + list.item(expected)->text());
+    }
+};
+
+QTEST_MAIN(BookListTest)
+#include "test_book_list.moc"
