@@ -19,7 +19,6 @@ cmake --build "$build" -j2
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest -j2 --output-on-failure
