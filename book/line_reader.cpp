@@ -13,7 +13,7 @@ namespace book {
 
 namespace {
 
-constexpr std::size_t kMinBufferSize = 4 * 1024;
+constexpr std::size_t kMinBufferSize = 512;
 constexpr std::size_t kMaxBufferSize = 256 * 1024;
 
 std::string notRegularFileMessage(const std::string &path)

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (in build-fuzz/) and runs each for
+# SECONDS seconds (default 60), one after the other, over a corpus seeded
+# from the sample books and tests/fuzz/seeds. A crash stops the run with a
+# non-zero status; its input is left in build-fuzz/ (crash-*, leak-*,
+# timeout-*). Keep it in tests/fuzz/regressions once the fault is fixed.
+#
+# Usage: bash scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+
+seconds="${1:-60}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR=1
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DFRASORIO_FUZZ=ON -DBUILD_TESTING=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" -j2 --target fuzz_book fuzz_check
+
+# Seeds: every sample pair as one input (book, separator, companion), the
+# hand-made seeds and the kept crash inputs.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"
+for book in "$root"/libri/*.txt; do
+  { cat "$book"; printf '\n@@tx2@@\n'; cat "${book%.*}.tx2"; } >"$seeds/$(basename "${book%.*}")"
+done
+cp "$root"/tests/fuzz/seeds/* "$root"/tests/fuzz/regressions/* "$seeds"/
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:quarantine_size_mb=64"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+for target in fuzz_book fuzz_check; do
+  corpus="$build/corpus-$target"
+  mkdir -p "$corpus"
+  echo "== $target: $seconds s"
+  (cd "$build" && "./$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+     -print_final_stats=1 "$corpus" "$seeds")
+done

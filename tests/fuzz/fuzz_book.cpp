@@ -1,0 +1,90 @@
+// Fuzzes the book library as the window drives it: the count line, the
+// contents, each entry's section number, finding and reading sections in
+// both files, and the text rules. Besides crashes it checks that the
+// marker search agrees with a plain line-by-line search.
+
+#include "book_file.h"
+#include "fuzz_input.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMostEntries = 4;
+
+// The reference: readLine until the line equals the text.
+long LineOfFirst(const std::string &path, const std::string &text)
+{
+    book::LineReader reader(path);
+    std::string line;
+    while (reader.readLine(line)) {
+        if (line == text)
+            return reader.lineNumber();
+    }
+    return 0;
+}
+
+void CheckMarkerSearch(const std::string &path, const std::string &text)
+{
+    book::LineReader reader(path);
+    const bool found = reader.skipPastLine(text);
+    const long expected = LineOfFirst(path, text);
+    if (found != (expected != 0) || (found && reader.lineNumber() != expected))
+        std::abort();
+}
+
+void LoadBoth(const std::string &bookPath, std::int32_t section)
+{
+    std::size_t lines = 0;
+    const book::LineSink count = [&lines](const std::string &) { ++lines; };
+    try {
+        book::loadSection(bookPath, section, count);
+        book::loadSection(book::CompanionPath(bookPath), section, count);
+    } catch (const book::BookError &) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const fuzz_input::BookPair pair = fuzz_input::Split(data, size);
+    // The upper-case name makes the companion lookup search the folder.
+    const std::string bookPath = fuzz_input::WritePair(pair, "libro.TXT", "libro.tx2");
+
+    std::int32_t count = 0;
+    try {
+        book::LineReader reader(bookPath);
+        count = book::readCountLine(reader);
+        book::FindSectionMarker(reader, 1);
+        book::ReadSectionLines(reader, [](const std::string &) {});
+    } catch (const book::BookError &) {
+    }
+
+    std::vector<std::string> entries;
+    try {
+        book::loadContents(bookPath, [&entries](const std::string &entry) {
+            if (entries.size() < kMostEntries)
+                entries.push_back(entry);
+        });
+    } catch (const book::BookError &) {
+    }
+    for (const std::string &entry : entries) {
+        (void)book::IsInteger(entry);
+        (void)book::isOutOfRange(entry);
+        (void)book::TextBefore(entry, entry.substr(0, 2));
+        (void)book::TextAfter(entry, entry.substr(entry.size() / 2));
+        try {
+            LoadBoth(bookPath, book::contentsEntrySection(entry));
+        } catch (const book::BookError &) {
+        }
+    }
+    if (!entries.empty())
+        CheckMarkerSearch(bookPath, book::lineText(entries.front()));
+    for (const std::int32_t section : { 1, 2, 3, count })
+        LoadBoth(bookPath, section);
+    CheckMarkerSearch(bookPath, book::sectionMarker(count));
+    return 0;
+}
