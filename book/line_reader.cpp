@@ -3,11 +3,16 @@
 #include "book_error.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace book {
 
@@ -15,6 +20,30 @@ namespace {
 
 constexpr std::size_t kMinBufferSize = 512;
 constexpr std::size_t kMaxBufferSize = 256 * 1024;
+
+// The number of LF bytes in [begin, end). In a book most lines are skipped
+// and this count is most of what skipping them costs, so on x86-64 it
+// compares sixteen bytes at a time.
+long countLineEnds(const char *begin, const char *end)
+{
+    long count = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - begin >= 16) {
+        // A byte-wide tally per lane holds at most 255 blocks before it is summed.
+        const std::ptrdiff_t blocks = std::min<std::ptrdiff_t>((end - begin) / 16, 255);
+        const char *const blocksEnd = begin + blocks * 16;
+        __m128i tally = _mm_setzero_si128();
+        for (; begin != blocksEnd; begin += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(begin));
+            tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(bytes, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(tally, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
+    return count + std::count(begin, end, '\n');
+}
 
 std::string notRegularFileMessage(const std::string &path)
 {
@@ -137,8 +166,8 @@ bool LineReader::skipLine()
 bool LineReader::skipPastLine(std::string_view text)
 {
     // The line being read is a candidate while its text so far (CRs
-    // dropped) is the start of the wanted text; once it is not, the rest of
-    // it is skipped with memchr.
+    // dropped) is the start of the wanted text; once it is not, the search
+    // moves on with memchr.
     bool candidate = true;
     std::size_t matched = 0;
     bool lineHasBytes = false;
@@ -149,6 +178,29 @@ bool LineReader::skipPastLine(std::string_view text)
         const char *p = base + m_begin;
         const char *const end = base + m_end;
         while (p < end) {
+            if (!candidate && !text.empty()) {
+                // Only a line whose first byte other than CR is the text's
+                // first byte can match: jump from one such byte to the next,
+                // counting the line ends passed, so that most lines are never
+                // looked at one by one.
+                const auto *hit = static_cast<const char *>(std::memchr(p, text[0], end - p));
+                const char *stop = hit ? hit : end;
+                const auto *lastLf = static_cast<const char *>(memrchr(p, '\n', stop - p));
+                if (lastLf) {
+                    m_lineNumber += countLineEnds(p, lastLf + 1);
+                    const char *lineStart = lastLf + 1;
+                    if (std::all_of(lineStart, stop, [](char c) { return c == '\r'; })) {
+                        candidate = true;
+                        matched = 0;
+                        lineHasBytes = lineStart < stop;
+                        p = stop;
+                        continue;
+                    }
+                }
+                lineHasBytes = true;
+                p = hit ? hit + 1 : end;
+                continue;
+            }
             if (!candidate) {
                 const auto *lf = static_cast<const char *>(std::memchr(p, '\n', end - p));
                 lineHasBytes = lf == nullptr;

@@ -132,6 +132,14 @@ void TestSections::findSectionMarker_data()
         << QByteArray("[3\r]\nsi\n") << 3 << 1L << QList<QByteArray> { "si" };
     QTest::newRow("marker as last line without LF")
         << QByteArray("x\n[3]") << 3 << 2L << QList<QByteArray> {};
+    QTest::newRow("CRs before the marker are dropped")
+        << QByteArray("no\n\r\r[3]\nsi\n") << 3 << 2L << QList<QByteArray> { "si" };
+    QTest::newRow("text then CR before [3] is not the marker")
+        << QByteArray("a\r[3]\nno\n[3]\nsi\n") << 3 << 3L << QList<QByteArray> { "si" };
+    QTest::newRow("[3] inside lines before the marker")
+        << QByteArray("vedi [3] qui\nx[3]\n[3]\nsi\n") << 3 << 3L << QList<QByteArray> { "si" };
+    QTest::newRow("many lines without [ counted") << QByteArray("riga\r\n").repeated(100000) + "[3]\r\nsi\r\n"
+                                                  << 3 << 100001L << QList<QByteArray> { "si" };
 
     // Around the reader's 256 KiB reads: a marker split by a refill, lines
     // longer than a read, a marker whose CRs run past a read.
@@ -139,6 +147,8 @@ void TestSections::findSectionMarker_data()
     for (const int shift : { -5, -4, -3, -2, -1, 0, 1 }) {
         QTest::addRow("marker with CR at read boundary %+d", shift) << QByteArray(kRead + shift, 'x')
                 + "\n[3\r]\r\nsi\n" << 3 << 2L << QList<QByteArray> { "si" };
+        QTest::addRow("CRs before the marker at read boundary %+d", shift) << QByteArray(kRead + shift, 'x')
+                + "\n\r\r[3]\nsi\n" << 3 << 2L << QList<QByteArray> { "si" };
     }
     QTest::newRow("skipped line longer than a read") << QByteArray(3 * kRead, '[') + "\n[3]\nsi\n"
                                                      << 3 << 2L << QList<QByteArray> { "si" };
