@@ -11,6 +11,7 @@
 #include "push_button.h"
 #include "resizer_panel.h"
 #include "text_pane.h"
+#include "user_book_folder.h"
 #include "windows1252.h"
 
 #include <QCheckBox>
@@ -199,6 +200,7 @@ void TForm1::FormCreate()
 {
     Schermo->setGeometry(rect());
     const QString programFolder = QCoreApplication::applicationDirPath() + QDir::separator();
+    CaricaSchemi->setUserDirectory(QByteArray::fromStdString(book::UserBookFolder()));
     CaricaSchemi->setDirectory(programFolder + QStringLiteral("libri"));
     GrandezzaCaratteri->setValue(Italiano->font().pointSize());
 }
