@@ -8,8 +8,8 @@
 #include "companion_builder.h"
 #include "companion_check.h"
 #include "epub_source.h"
+#include "pair_writer.h"
 #include "plain_text_source.h"
-#include "replace_file.h"
 #include "source_check.h"
 #include "text_file.h"
 
@@ -42,14 +42,6 @@ bool Exists(const std::string &path)
 {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
-}
-
-std::string Joined(const std::vector<std::string> &lines)
-{
-    std::string bytes;
-    for (const std::string &line : lines)
-        bytes += line;
-    return bytes;
 }
 
 // A missing source or one that is no regular file becomes a finding.
@@ -127,22 +119,6 @@ BookPair BuildPair(const SourceBook &source, const std::string &bookPath, std::u
     return pair;
 }
 
-void WritePair(const BookPair &pair)
-{
-    const bool companionExisted = Exists(pair.companion.path);
-    ReplaceFile(pair.companion.path, Joined(pair.companion.rawLines));
-    try {
-        ReplaceFile(pair.book.path, Joined(pair.book.rawLines));
-    } catch (...) {
-        // A new companion without its book would be a pair no one asked for.
-        if (!companionExisted) {
-            std::error_code ignored;
-            fs::remove(pair.companion.path, ignored);
-        }
-        throw;
-    }
-}
-
 } // namespace
 
 int RunImport(const ImportOptions &options, std::ostream &out, std::ostream &err)
@@ -185,7 +161,7 @@ int RunImport(const ImportOptions &options, std::ostream &out, std::ostream &err
                 err);
             return 1;
         }
-        WritePair(pair);
+        WriteBookPair(pair.book, pair.companion);
     } catch (const book::BookError &e) {
         err << FormatDiagnostic(MakeError(e.path().empty() ? bookPath : e.path(), e.line(), e.what()))
             << '\n';

@@ -6,7 +6,6 @@
 #include "text_file.h"
 
 #include <filesystem>
-#include <optional>
 
 namespace book_tools {
 
@@ -38,19 +37,25 @@ std::optional<TextFile> ReadRegularFile(const std::string &path, const std::stri
 
 Diagnostics CheckBookPair(const std::string &bookPath)
 {
-    Diagnostics found;
-    const auto book = ReadRegularFile(bookPath, "book file", found);
-    if (!book)
-        return found;
-    const Diagnostics bookFindings = CheckBookText(*book);
+    return ReadCheckedBookPair(bookPath).findings;
+}
+
+CheckedPair ReadCheckedBookPair(const std::string &bookPath)
+{
+    CheckedPair pair;
+    Diagnostics &found = pair.findings;
+    pair.book = ReadRegularFile(bookPath, "book file", found);
+    if (!pair.book)
+        return pair;
+    const Diagnostics bookFindings = CheckBookText(*pair.book);
     found.insert(found.end(), bookFindings.begin(), bookFindings.end());
 
-    const auto companion = ReadRegularFile(book::CompanionPath(bookPath), "companion file", found);
-    if (!companion)
-        return found;
-    const Diagnostics companionFindings = CheckCompanionText(*book, *companion);
+    pair.companion = ReadRegularFile(book::CompanionPath(bookPath), "companion file", found);
+    if (!pair.companion)
+        return pair;
+    const Diagnostics companionFindings = CheckCompanionText(*pair.book, *pair.companion);
     found.insert(found.end(), companionFindings.begin(), companionFindings.end());
-    return found;
+    return pair;
 }
 
 } // namespace book_tools
