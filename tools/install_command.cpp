@@ -15,12 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Fail(const std::string &path, const std::string &message, std::ostream &err)
+void fail(const std::string &path, const std::string &message, std::ostream &err)
 {
-    err << FormatDiagnostic(MakeError(path, 0, message)) << '\n';
+    err << formatDiagnostic(makeError(path, 0, message)) << '\n';
 }
 
-bool Exists(const fs::path &path)
+bool exists(const fs::path &path)
 {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
@@ -28,24 +28,24 @@ bool Exists(const fs::path &path)
 
 } // namespace
 
-int RunInstall(const InstallOptions &options, std::ostream &out, std::ostream &err)
+int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &err)
 {
     const std::string &bookPath = options.bookPath;
-    if (!HasBookExtension(bookPath)) {
-        Fail(bookPath, "not a book file: the name must end in .txt", err);
+    if (!hasBookExtension(bookPath)) {
+        fail(bookPath, "not a book file: the name must end in .txt", err);
         return 1;
     }
     CheckedPair pair = ReadCheckedBookPair(bookPath);
     for (const Diagnostic &finding : pair.findings)
-        err << FormatDiagnostic(finding) << '\n';
-    if (CountErrors(pair.findings) > 0 || !pair.book || !pair.companion) {
-        Fail(bookPath, "the book has errors; nothing installed", err);
+        err << formatDiagnostic(finding) << '\n';
+    if (countErrors(pair.findings) > 0 || !pair.book || !pair.companion) {
+        fail(bookPath, "the book has errors; nothing installed", err);
         return 1;
     }
 
-    const std::string folder = book::UserBookFolder();
+    const std::string folder = book::userBookFolder();
     if (folder.empty()) {
-        Fail(bookPath, "no user book folder: neither XDG_DATA_HOME nor HOME names an absolute folder", err);
+        fail(bookPath, "no user book folder: neither XDG_DATA_HOME nor HOME names an absolute folder", err);
         return 1;
     }
     const std::string bookName = fs::path(bookPath).filename().string();
@@ -54,8 +54,8 @@ int RunInstall(const InstallOptions &options, std::ostream &out, std::ostream &e
     if (!options.force) {
         bool refused = false;
         for (const fs::path &target : { bookTarget, companionTarget }) {
-            if (Exists(target)) {
-                Fail(target.string(), "the file already exists; use --force to replace it", err);
+            if (exists(target)) {
+                fail(target.string(), "the file already exists; use --force to replace it", err);
                 refused = true;
             }
         }
@@ -66,7 +66,7 @@ int RunInstall(const InstallOptions &options, std::ostream &out, std::ostream &e
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        Fail(folder, "the user book folder cannot be made: " + error.message(), err);
+        fail(folder, "the user book folder cannot be made: " + error.message(), err);
         return 1;
     }
     pair.book->path = bookTarget.string();
@@ -74,7 +74,7 @@ int RunInstall(const InstallOptions &options, std::ostream &out, std::ostream &e
     try {
         WriteBookPair(*pair.book, *pair.companion);
     } catch (const book::BookError &e) {
-        Fail(e.path().empty() ? bookTarget.string() : e.path(), e.what(), err);
+        fail(e.path().empty() ? bookTarget.string() : e.path(), e.what(), err);
         return 1;
     }
     out << bookTarget.string() << ", " << companionTarget.string() << ": book installed\n";

@@ -21,6 +21,6 @@ struct InstallOptions
 // ".txt", when the check finds an error, when there is no user folder or it
 // cannot be made, and when either file is already there and force is off.
 // Returns 0 when both files were copied, 1 otherwise.
-int RunInstall(const InstallOptions &options, std::ostream &out, std::ostream &err);
+int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &err);
 
 } // namespace book_tools

@@ -13,29 +13,29 @@ namespace {
 
 // Reading a folder or a FIFO would fail late or block, so the kind of file
 // is looked at before it is opened.
-std::optional<TextFile> ReadRegularFile(const std::string &path, const std::string &role, Diagnostics &found)
+std::optional<TextFile> readRegularFile(const std::string &path, const std::string &role, Diagnostics &found)
 {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
-        found.push_back(MakeError(path, 0, role + " not found"));
+        found.push_back(makeError(path, 0, role + " not found"));
         return std::nullopt;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        found.push_back(MakeError(path, 0, role + " is not a regular file"));
+        found.push_back(makeError(path, 0, role + " is not a regular file"));
         return std::nullopt;
     }
     try {
-        return ReadTextFile(path);
+        return readTextFile(path);
     } catch (const book::BookError &e) {
-        found.push_back(MakeError(path, e.line(), role + " cannot be read: " + e.what()));
+        found.push_back(makeError(path, e.line(), role + " cannot be read: " + e.what()));
         return std::nullopt;
     }
 }
 
 } // namespace
 
-Diagnostics CheckBookPair(const std::string &bookPath)
+Diagnostics checkBookPair(const std::string &bookPath)
 {
     return ReadCheckedBookPair(bookPath).findings;
 }
@@ -44,16 +44,16 @@ CheckedPair ReadCheckedBookPair(const std::string &bookPath)
 {
     CheckedPair pair;
     Diagnostics &found = pair.findings;
-    pair.book = ReadRegularFile(bookPath, "book file", found);
+    pair.book = readRegularFile(bookPath, "book file", found);
     if (!pair.book)
         return pair;
-    const Diagnostics bookFindings = CheckBookText(*pair.book);
+    const Diagnostics bookFindings = checkBookText(*pair.book);
     found.insert(found.end(), bookFindings.begin(), bookFindings.end());
 
-    pair.companion = ReadRegularFile(book::CompanionPath(bookPath), "companion file", found);
+    pair.companion = readRegularFile(book::CompanionPath(bookPath), "companion file", found);
     if (!pair.companion)
         return pair;
-    const Diagnostics companionFindings = CheckCompanionText(*pair.book, *pair.companion);
+    const Diagnostics companionFindings = checkCompanionText(*pair.book, *pair.companion);
     found.insert(found.end(), companionFindings.begin(), companionFindings.end());
     return pair;
 }

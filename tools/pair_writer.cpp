@@ -19,9 +19,9 @@ void WriteBookPair(const TextFile &book, const TextFile &companion)
     namespace fs = std::filesystem;
     std::error_code error;
     const bool companionExisted = fs::exists(fs::symlink_status(companion.path, error));
-    ReplaceFile(companion.path, JoinedRawLines(companion));
+    replaceFile(companion.path, JoinedRawLines(companion));
     try {
-        ReplaceFile(book.path, JoinedRawLines(book));
+        replaceFile(book.path, JoinedRawLines(book));
     } catch (...) {
         // A new companion without its book would be a pair no one asked for.
         if (!companionExisted) {

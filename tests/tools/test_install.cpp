@@ -127,7 +127,7 @@ void TestInstall::installs()
     if (force)
         args.append(QStringLiteral("--force"));
 
-    const ToolRun run = Run(args);
+    const ToolRun run = runCommand(args);
 
     QCOMPARE(run.status, status);
     QCOMPARE(ReadFiles(userFolder), userAfter);
@@ -154,7 +154,7 @@ void TestInstall::needsAUserFolder()
     const QByteArray home = qgetenv("HOME");
     ::unsetenv("HOME");
 
-    const ToolRun run = Run({ QStringLiteral("install"), sourceFolder.filePath(QStringLiteral("a.txt")) });
+    const ToolRun run = runCommand({ QStringLiteral("install"), sourceFolder.filePath(QStringLiteral("a.txt")) });
 
     QVERIFY(::setenv("HOME", home.constData(), 1) == 0);
     QCOMPARE(run.status, 1);
