@@ -11,6 +11,7 @@
 #include "push_button.h"
 #include "resizer_panel.h"
 #include "text_pane.h"
+#include "user_book_folder.h"
 #include "windows1252.h"
 
 #include <QCheckBox>
@@ -82,7 +83,6 @@ void TForm1::createControls()
 
     GrandezzaCaratteri = named(new FontSizeSpinner(GroupBox1), "GrandezzaCaratteri");
     GrandezzaCaratteri->setToolTip(QStringLiteral("Grandezza dei caratteri"));
-    GrandezzaCaratteri->setAccessibleName(GrandezzaCaratteri->toolTip());
 
     Attivo = named(new ImageButton(GroupBox1), "Attivo");
     Attivo->setGlyph(loadGlyph(QStringLiteral(":/grassetto_attivo.xpm")));
@@ -94,7 +94,6 @@ void TForm1::createControls()
     Grassetto->setFocusPolicy(Qt::NoFocus);
     Grassetto->setGlyph(Inattivo->glyph());
     Grassetto->setToolTip(boldSwitchTip(false));
-    Grassetto->setAccessibleName(Grassetto->toolTip());
 
     Capitoletti = named(new ChapterField(GroupBox1), "Capitoletti");
     Capitoletti->setText(QStringLiteral("1"));
@@ -105,13 +104,10 @@ void TForm1::createControls()
     Memo2 = named(new TextPane(GroupBox1), "Memo2");
     Memo2->setReadOnly(true);
     Italiano = named(new TextPane(GroupBox1), "Italiano");
-    Italiano->setAccessibleName(Label1->text());
     Memo3 = named(new TextPane(GroupBox1), "Memo3");
-    Memo3->setAccessibleName(Label2->text());
 
     Capitoli = named(new ContentsList(GroupBox1), "Capitoli");
     Label4 = label(GroupBox1, "Label4", "CAPITOLI");
-    Capitoli->setAccessibleName(Label4->text());
 
     CheckBox1 = named(new QCheckBox(QStringLiteral("INTERPRETAZIONE"), GroupBox1), "CheckBox1");
     Label3 = label(GroupBox1, "Label3", "CONTROLLO");
@@ -119,13 +115,12 @@ void TForm1::createControls()
 
     RichEdit1 = named(new TextPane(GroupBox1), "RichEdit1");
     RichEdit1->setReadOnly(true);
-    RichEdit1->setAccessibleName(Label3->text());
 
     CaricaSchemi = named(new BookList(GroupBox1), "CaricaSchemi");
-    CaricaSchemi->setAccessibleName(Label5->text());
 
     // The scrambled text lies over the reference text, which is never seen.
     Italiano->raise();
+    describeControls();
 }
 
 void TForm1::applyDesign()
@@ -199,6 +194,7 @@ void TForm1::FormCreate()
 {
     Schermo->setGeometry(rect());
     const QString programFolder = QCoreApplication::applicationDirPath() + QDir::separator();
+    CaricaSchemi->setUserDirectory(QByteArray::fromStdString(book::userBookFolder()));
     CaricaSchemi->setDirectory(programFolder + QStringLiteral("libri"));
     GrandezzaCaratteri->setValue(Italiano->font().pointSize());
 }

@@ -89,6 +89,7 @@ protected:
 
 private:
     void createControls();
+    void describeControls();
     void applyDesign();
     void connectHandlers();
     void setFocusOrder();

@@ -20,7 +20,11 @@ struct LineCheckPanes
 // each pane's displayed lines are kept between checks and re-read only
 // where its text, width or font changed, and only the check lines that
 // differ from the last check are rewritten. The check pane ends exactly as
-// runFullLineCheck leaves it, scrolled to its first line.
+// runFullLineCheck leaves it, scrolled to its first line, with the
+// checkSummary as its accessible description, so that a screen reader can
+// tell how the learner is doing without the colours; each check sends a
+// description-changed event. When anything else empties the check pane (a
+// handler clearing it), the description goes back to "Righe corrette: 0 su 0".
 class IncrementalLineCheck : public QObject
 {
 public:
@@ -30,11 +34,15 @@ public:
 
 private:
     TextPane *m_check;
+    bool m_checking = false;
     DisplayedLinesCache m_reference;
     DisplayedLinesCache m_scrambled;
     DisplayedLinesCache m_typed;
     CheckPaneUpdater m_checkPane;
 };
+
+// "Righe corrette: C su N": C green lines of the N listed.
+QString checkSummary(const QList<TextPane::ColouredLine> &lines);
 
 // The same check from scratch: every pane read again, the check pane built
 // in one piece, then scrolled to its first line.

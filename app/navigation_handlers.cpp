@@ -10,7 +10,6 @@
 #include "text_pane.h"
 #include "windows1252.h"
 
-#include <QFile>
 #include <QGroupBox>
 
 namespace {
@@ -44,11 +43,11 @@ void appendSection(TextPane *pane, const std::string &path, int section, BusyCur
 
 std::string TForm1::chosenBookPath() const
 {
-    const QString path = CaricaSchemi->selectedPath();
+    const QByteArray path = CaricaSchemi->selectedPath();
     // With nothing chosen there is no file to open; say so as an open would.
     if (path.isEmpty())
         throw book::BookError("File not found");
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString();
 }
 
 void TForm1::reloadContents(const std::string &bookPath)

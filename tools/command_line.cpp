@@ -109,6 +109,28 @@ ImportOptions parseImport(const std::vector<std::string> &args)
     return options;
 }
 
+InstallOptions parseInstall(const std::vector<std::string> &args)
+{
+    InstallOptions options;
+    bool haveBook = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--force") {
+            options.force = true;
+        } else if (isOption(arg)) {
+            throw UsageError("install: unknown option '" + arg + "'");
+        } else if (haveBook) {
+            throw UsageError("install: one book file at a time");
+        } else {
+            options.bookPath = arg;
+            haveBook = true;
+        }
+    }
+    if (!haveBook)
+        throw UsageError("install: no book file given");
+    return options;
+}
+
 } // namespace
 
 Request parseCommandLine(const std::vector<std::string> &args)
@@ -130,6 +152,8 @@ Request parseCommandLine(const std::vector<std::string> &args)
         return parseScramble(args);
     if (command == "import")
         return parseImport(args);
+    if (command == "install")
+        return parseInstall(args);
     throw UsageError("unknown command '" + command + "'");
 }
 
@@ -138,6 +162,7 @@ std::string usageText()
     return R"(Usage: frasorio-libro check PATH...
        frasorio-libro scramble BOOK.txt [--seed N] [--force]
        frasorio-libro import SOURCE BOOK.txt [--seed N] [--force]
+       frasorio-libro install BOOK.txt [--force]
        frasorio-libro --help | --version
 
 Authoring tool for Frasorio books. A book is a pair of Windows-1252 text
@@ -188,6 +213,17 @@ Commands:
       --force    replace an existing BOOK.txt or BOOK.tx2
       A source with errors writes nothing; each file is written whole or
       not at all.
+
+  install BOOK.txt [--force]
+      Checks BOOK.txt and its companion as check does, then copies both
+      files, byte for byte, into the user's book folder
+      $XDG_DATA_HOME/frasorio/libri (~/.local/share/frasorio/libri when
+      XDG_DATA_HOME is unset, empty or relative), making it when needed. The
+      companion is copied as BOOK.tx2. Frasorio lists these books with its
+      own; a book of the same name there is shown in their place.
+      --force    replace an existing BOOK.txt or BOOK.tx2 there
+      A pair with errors is not copied; the findings are printed instead.
+      Each file is written whole or not at all.
 
 Exit status: 0 success (check: no errors), 1 errors found or the command
 failed, 2 usage error.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import_command.h"
+#include "install_command.h"
 #include "scramble_command.h"
 
 #include <string>
@@ -22,7 +23,8 @@ struct CheckRequest
     std::vector<std::string> paths;
 };
 
-using Request = std::variant<HelpRequest, VersionRequest, CheckRequest, ScrambleOptions, ImportOptions>;
+using Request
+    = std::variant<HelpRequest, VersionRequest, CheckRequest, ScrambleOptions, ImportOptions, InstallOptions>;
 
 // Reads the arguments after the program name:
 //   --help | -h
@@ -30,6 +32,7 @@ using Request = std::variant<HelpRequest, VersionRequest, CheckRequest, Scramble
 //   check [--] PATH...
 //   scramble BOOK.txt [--seed N] [--force]   (options before or after BOOK)
 //   import SOURCE BOOK.txt [--seed N] [--force]
+//   install BOOK.txt [--force]                (options before or after BOOK)
 // N is a decimal from 0 to 4294967295; "--seed=N" works too. "--help" after
 // a command asks for help as well. Throws UsageError with the message for
 // the user on a usage error.

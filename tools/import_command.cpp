@@ -8,8 +8,8 @@
 #include "companion_builder.h"
 #include "companion_check.h"
 #include "epub_source.h"
+#include "pair_writer.h"
 #include "plain_text_source.h"
-#include "replace_file.h"
 #include "source_check.h"
 #include "text_file.h"
 
@@ -38,18 +38,10 @@ void fail(const std::string &path, const std::string &message, std::ostream &err
     err << formatDiagnostic(makeError(path, 0, message)) << '\n';
 }
 
-bool exists(const std::string &path)
+bool nameIsTaken(const std::string &path)
 {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
-}
-
-std::string joined(const std::vector<std::string> &lines)
-{
-    std::string bytes;
-    for (const std::string &line : lines)
-        bytes += line;
-    return bytes;
 }
 
 // A missing source or one that is no regular file becomes a finding.
@@ -127,22 +119,6 @@ BookPair buildPair(const SourceBook &source, const std::string &bookPath, std::u
     return pair;
 }
 
-void writePair(const BookPair &pair)
-{
-    const bool companionExisted = exists(pair.companion.path);
-    replaceFile(pair.companion.path, joined(pair.companion.rawLines));
-    try {
-        replaceFile(pair.book.path, joined(pair.book.rawLines));
-    } catch (...) {
-        // A new companion without its book would be a pair no one asked for.
-        if (!companionExisted) {
-            std::error_code ignored;
-            fs::remove(pair.companion.path, ignored);
-        }
-        throw;
-    }
-}
-
 } // namespace
 
 int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err)
@@ -157,7 +133,7 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
     if (!options.force) {
         bool refused = false;
         for (const std::string &path : { bookPath, companionPath }) {
-            if (exists(path)) {
+            if (nameIsTaken(path)) {
                 fail(path, "the file already exists; use --force to replace it", err);
                 refused = true;
             }
@@ -185,7 +161,7 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
                 err);
             return 1;
         }
-        writePair(pair);
+        writeBookPair(pair.book, pair.companion);
     } catch (const book::BookError &e) {
         err << formatDiagnostic(makeError(e.path().empty() ? bookPath : e.path(), e.line(), e.what()))
             << '\n';

@@ -6,7 +6,6 @@
 #include "text_file.h"
 
 #include <filesystem>
-#include <optional>
 
 namespace book_tools {
 
@@ -38,19 +37,25 @@ std::optional<TextFile> readRegularFile(const std::string &path, const std::stri
 
 Diagnostics checkBookPair(const std::string &bookPath)
 {
-    Diagnostics found;
-    const auto book = readRegularFile(bookPath, "book file", found);
-    if (!book)
-        return found;
-    const Diagnostics bookFindings = checkBookText(*book);
+    return readCheckedBookPair(bookPath).findings;
+}
+
+CheckedPair readCheckedBookPair(const std::string &bookPath)
+{
+    CheckedPair pair;
+    Diagnostics &found = pair.findings;
+    pair.book = readRegularFile(bookPath, "book file", found);
+    if (!pair.book)
+        return pair;
+    const Diagnostics bookFindings = checkBookText(*pair.book);
     found.insert(found.end(), bookFindings.begin(), bookFindings.end());
 
-    const auto companion = readRegularFile(book::CompanionPath(bookPath), "companion file", found);
-    if (!companion)
-        return found;
-    const Diagnostics companionFindings = checkCompanionText(*book, *companion);
+    pair.companion = readRegularFile(book::CompanionPath(bookPath), "companion file", found);
+    if (!pair.companion)
+        return pair;
+    const Diagnostics companionFindings = checkCompanionText(*pair.book, *pair.companion);
     found.insert(found.end(), companionFindings.begin(), companionFindings.end());
-    return found;
+    return pair;
 }
 
 } // namespace book_tools

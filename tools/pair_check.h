@@ -1,7 +1,9 @@
 #pragma once
 
 #include "diagnostic.h"
+#include "text_file.h"
 
+#include <optional>
 #include <string>
 
 namespace book_tools {
@@ -11,5 +13,17 @@ namespace book_tools {
 // companion's. A file that is missing, not a regular file or unreadable
 // becomes an error finding; never throws book::BookError.
 Diagnostics checkBookPair(const std::string &bookPath);
+
+// A book pair as read once and checked.
+struct CheckedPair
+{
+    std::optional<TextFile> book; // none when it could not be read
+    std::optional<TextFile> companion; // none when it, or the book, could not be read
+    Diagnostics findings; // as CheckBookPair gives them
+};
+
+// CheckBookPair, keeping the files read, so that what was checked is what
+// the caller goes on with.
+CheckedPair readCheckedBookPair(const std::string &bookPath);
 
 } // namespace book_tools

@@ -3,6 +3,7 @@
 #include "check_command.h"
 #include "command_line.h"
 #include "import_command.h"
+#include "install_command.h"
 #include "scramble_command.h"
 #include "usage_error.h"
 
@@ -23,6 +24,8 @@ int run(const Request &request, std::ostream &out, std::ostream &err)
         return runScramble(*scramble, out, err);
     if (const auto *import = std::get_if<ImportOptions>(&request))
         return runImport(*import, out, err);
+    if (const auto *install = std::get_if<InstallOptions>(&request))
+        return runInstall(*install, out, err);
     if (std::holds_alternative<VersionRequest>(request)) {
         out << versionText();
         return 0;

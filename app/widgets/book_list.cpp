@@ -1,10 +1,17 @@
 #include "book_list.h"
 
+#include "book_folder.h"
 #include "fixed_height_delegate.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QMouseEvent>
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+} // namespace
 
 BookList::BookList(QWidget *parent)
     : QListWidget(parent)
@@ -23,12 +30,29 @@ BookList::BookList(QWidget *parent)
 void BookList::setDirectory(const QString &directory)
 {
     m_directory = directory;
+    fill();
+}
+
+void BookList::setUserDirectory(const QByteArray &directory)
+{
+    m_userDirectory = directory;
+    fill();
+}
+
+void BookList::fill()
+{
     m_filling = true;
     clear();
-    const QDir folder(directory, mask(), QDir::Name | QDir::IgnoreCase, QDir::Files);
+    QList<BookEntry> books
+        = m_directory.isEmpty() ? QList<BookEntry>() : readBookFolder(QFile::encodeName(m_directory));
+    if (!m_userDirectory.isEmpty())
+        books = mergeBookFolders(books, readBookFolder(m_userDirectory));
     const QFileIconProvider icons;
-    for (const QFileInfo &file : folder.entryInfoList())
-        addItem(new QListWidgetItem(icons.icon(file), file.fileName()));
+    for (const BookEntry &book : books) {
+        auto *item = new QListWidgetItem(icons.icon(QFileInfo(QFile::decodeName(book.path))), book.name);
+        item->setData(kPathRole, book.path);
+        addItem(item);
+    }
     setCurrentItem(nullptr);
     m_filling = false;
 }
@@ -44,12 +68,12 @@ void BookList::setItemHeight(int height)
     doItemsLayout();
 }
 
-QString BookList::selectedPath() const
+QByteArray BookList::selectedPath() const
 {
     const QList<QListWidgetItem *> selected = selectedItems();
     if (selected.isEmpty())
         return {};
-    return m_directory + QDir::separator() + selected.first()->text();
+    return selected.first()->data(kPathRole).toByteArray();
 }
 
 QItemSelectionModel::SelectionFlags BookList::selectionCommand(

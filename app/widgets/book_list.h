@@ -6,10 +6,14 @@
 
 class FixedHeightDelegate;
 
-// The list of books: the files of one folder whose names match "*.txt"
-// without regard to case, folders and hidden files left out, each with the
-// system's icon for it, sorted by name without regard to case. Filling
-// selects nothing and fires nothing. chosen() fires whenever the user picks
+// The list of books: the files of the book folder whose names match "*.txt"
+// without regard to case (regular files only, hidden files left out), and
+// those of the user's book folder when there is one, in one list sorted by
+// name without regard to case; a name found in both folders is listed once,
+// with the user's file. Each entry shows its name (Windows-1252 when the
+// name's bytes are not UTF-8) with the system's icon for a file, and keeps
+// the path with the name's own bytes. Filling selects nothing and fires
+// nothing. chosen() fires whenever the user picks
 // an entry: a click (also on the entry already selected), the arrow, page,
 // Home and End keys, or typing the first letters of a name.
 class BookList : public QListWidget, public ItemHeightControl
@@ -23,15 +27,20 @@ public:
     explicit BookList(QWidget *parent = nullptr);
 
     QString directory() const { return m_directory; }
-    // Lists the folder's books; a folder that does not exist lists nothing.
+    // Lists the folder's books, and the user's; a folder that does not
+    // exist lists nothing.
     void setDirectory(const QString &directory);
+    QByteArray userDirectory() const { return m_userDirectory; }
+    // The user's own book folder, listed with the book folder; empty for none.
+    void setUserDirectory(const QByteArray &directory);
     QString mask() const { return QStringLiteral("*.txt"); }
 
     int itemHeight() const override;
     void setItemHeight(int height) override;
 
-    // The folder, the separator and the selected name; empty with no selection.
-    QString selectedPath() const;
+    // The selected entry's folder, the separator and its name, in the bytes
+    // that open it; empty with no selection.
+    QByteArray selectedPath() const;
 
 Q_SIGNALS:
     void chosen();
@@ -44,7 +53,10 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    void fill();
+
     FixedHeightDelegate *m_delegate;
     QString m_directory;
+    QByteArray m_userDirectory;
     bool m_filling = false;
 };

@@ -1,6 +1,7 @@
 // The book list: which files it shows and how the user chooses one.
 
 #include "book_list.h"
+#include "byte_named_files.h"
 #include "widget_test_support.h"
 
 #include <QAbstractItemView>
@@ -19,6 +20,9 @@
 #include <QtTest>
 
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -51,6 +55,23 @@ QPoint entryCentre(const BookList &list, int row)
     return list.visualItemRect(list.item(row)).center();
 }
 
+// The path of a file in the folder, the name in its own bytes.
+QByteArray pathIn(const QTemporaryDir &folder, const QByteArray &fileName)
+{
+    return QFile::encodeName(folder.path()) + '/' + fileName;
+}
+
+// Every entry's shown name and path.
+QList<std::pair<QString, QByteArray>> shownEntries(BookList &list)
+{
+    QList<std::pair<QString, QByteArray>> entries;
+    for (int i = 0; i < list.count(); ++i) {
+        list.setCurrentRow(i);
+        entries.append({ list.item(i)->text(), list.selectedPath() });
+    }
+    return entries;
+}
+
 } // namespace
 
 class BookListTest : public QObject
@@ -75,6 +96,86 @@ private Q_SLOTS:
         QVERIFY(list.selectedPath().isEmpty());
         QCOMPARE(chosen.count(), 0);
         QCOMPARE(list.directory(), folder.path());
+    }
+
+    void bookListNamesAsBytes()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray caffe = "caff\xe8.txt"; // Windows-1252, not UTF-8
+        const QByteArray perche = "perch\xc3\xa9.TXT"; // UTF-8
+        const QByteArray euro = "\x80uro.txt";
+        ByteNamedFiles files;
+        for (const QByteArray &name : { caffe, perche, euro, QByteArray("d\xe8.doc") })
+            QVERIFY(files.write(pathIn(folder, name), "x"));
+        QVERIFY(::symlink(caffe.constData(), pathIn(folder, "link.txt").constData()) == 0);
+        QVERIFY(::symlink("missing.txt", pathIn(folder, "dangling.txt").constData()) == 0);
+        QVERIFY(::mkfifo(pathIn(folder, "fifo.txt").constData(), 0600) == 0);
+        QVERIFY(::symlink("fifo.txt", pathIn(folder, "fifolink.txt").constData()) == 0);
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("dir.txt")));
+        QVERIFY(::symlink("dir.txt", pathIn(folder, "dirlink.txt").constData()) == 0);
+        BookList list;
+
+        list.setDirectory(folder.path());
+
+        QVERIFY(list.selectedItems().isEmpty());
+        QCOMPARE(shownEntries(list),
+            (QList<std::pair<QString, QByteArray>> {
+                { QStringLiteral("caff\u00e8.txt"), pathIn(folder, caffe) },
+                { QStringLiteral("link.txt"), pathIn(folder, "link.txt") },
+                { QStringLiteral("perch\u00e9.TXT"), pathIn(folder, perche) },
+                { QStringLiteral("\u20acuro.txt"), pathIn(folder, euro) },
+            }));
+    }
+
+    void bookListUserFolder_data()
+    {
+        // Files as "folder/name" with their content; u for the user's folder,
+        // p for the program's.
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("userFolderExists");
+        QTest::addColumn<QStringList>("expected"); // "name from folder"
+        QTest::newRow("user folder absent")
+            << QStringList { "p/b.txt", "p/A.txt" } << false << QStringList { "A.txt p", "b.txt p" };
+        QTest::newRow("user folder empty")
+            << QStringList { "p/b.txt", "p/A.txt" } << true << QStringList { "A.txt p", "b.txt p" };
+        QTest::newRow("both folders, one list") << QStringList { "p/b.txt", "p/D.txt", "u/a.txt", "u/C.TXT",
+            "u/e.doc" } << true << QStringList { "a.txt u", "b.txt p", "C.TXT u", "D.txt p" };
+        QTest::newRow("a name in both: the user's file") << QStringList { "p/b.txt", "p/s.txt", "u/s.txt",
+            "u/t.txt" } << true << QStringList { "b.txt p", "s.txt u", "t.txt u" };
+        QTest::newRow("names differing in case stay apart")
+            << QStringList { "p/s.txt", "u/S.txt" } << true << QStringList { "S.txt u", "s.txt p" };
+        QTest::newRow("only the user's books")
+            << QStringList { "u/b.txt", "u/a.txt" } << true << QStringList { "a.txt u", "b.txt u" };
+    }
+
+    void bookListUserFolder()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, userFolderExists);
+        QFETCH(QStringList, expected);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("p")));
+        if (userFolderExists)
+            QVERIFY(QDir(root.path()).mkdir(QStringLiteral("u")));
+        for (const QString &file : files)
+            QVERIFY(createFile(root.filePath(file)));
+        BookList list;
+        QSignalSpy chosen(&list, &BookList::chosen);
+
+        list.setUserDirectory(QFile::encodeName(root.filePath(QStringLiteral("u"))));
+        list.setDirectory(root.filePath(QStringLiteral("p")));
+
+        QVERIFY(list.selectedItems().isEmpty());
+        QCOMPARE(chosen.count(), 0);
+        QList<std::pair<QString, QByteArray>> expectedEntries;
+        for (const QString &entry : expected) {
+            const QStringList parts = entry.split(QLatin1Char(' '));
+            expectedEntries.append(
+                { parts[0], pathIn(root, (parts[1] + QLatin1Char('/') + parts[0]).toUtf8()) });
+        }
+        QCOMPARE(shownEntries(list), expectedEntries);
     }
 
     void bookListRefillFiresNothing()
@@ -124,16 +225,16 @@ private Q_SLOTS:
 
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 1));
         QCOMPARE(chosen.count(), 1);
-        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/B.txt"));
+        QCOMPARE(list.selectedPath(), pathIn(folder, "B.txt"));
 
         // The same entry again: chosen once more.
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 1));
         QCOMPARE(chosen.count(), 2);
-        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/B.txt"));
+        QCOMPARE(list.selectedPath(), pathIn(folder, "B.txt"));
 
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 2));
         QCOMPARE(chosen.count(), 3);
-        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/c.TXT"));
+        QCOMPARE(list.selectedPath(), pathIn(folder, "c.TXT"));
     }
 
     void bookListKeepsSelection_data()
@@ -157,14 +258,14 @@ private Q_SLOTS:
         list.setDirectory(folder.path());
         QVERIFY(showAndActivate(&list));
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 0));
-        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/a.txt"));
+        QCOMPARE(list.selectedPath(), pathIn(folder, "a.txt"));
 
         const QPoint where = belowEntries ? QPoint(20, list.viewport()->height() - 5) : entryCentre(list, 0);
         QVERIFY(!belowEntries || !list.indexAt(where).isValid());
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::KeyboardModifiers(modifiers), where);
 
         QCOMPARE(list.selectedItems().size(), 1);
-        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/a.txt"));
+        QCOMPARE(list.selectedPath(), pathIn(folder, "a.txt"));
     }
 
     void bookListKeys_data()
@@ -210,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(list.selectedItems().size(), 1);
         QCOMPARE(list.row(list.selectedItems().first()), expected);
         QCOMPARE(chosen.count(), 1);
-        QCOMPARE(list.selectedPath(), folder.path() + QLatin1Char('/') + list.item(expected)->text());
+        QCOMPARE(list.selectedPath(), pathIn(folder, list.item(expected)->text().toUtf8()));
     }
 };
 

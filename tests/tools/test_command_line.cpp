@@ -20,6 +20,8 @@ private Q_SLOTS:
     void readsScrambleOptions();
     void readsCheckPaths();
     void readsImportOptions();
+    void readsInstallOptions_data();
+    void readsInstallOptions();
 };
 
 void TestCommandLine::rejectsUsage_data()
@@ -50,6 +52,12 @@ void TestCommandLine::rejectsUsage_data()
                                                 << QByteArray("import: unknown option '--seme'");
     QTest::newRow("import seed without value") << QStringList { "import", "testo.md", "a.txt", "--seed" }
                                                << QByteArray("import: --seed needs a value");
+    QTest::newRow("install without book")
+        << QStringList { "install", "--force" } << QByteArray("install: no book file given");
+    QTest::newRow("install with two books")
+        << QStringList { "install", "a.txt", "b.txt" } << QByteArray("install: one book file at a time");
+    QTest::newRow("install with a seed") << QStringList { "install", "a.txt", "--seed", "3" }
+                                         << QByteArray("install: unknown option '--seed'");
     QTest::newRow("seed not a number") << QStringList { "scramble", "a.txt", "--seed",
         "12x" } << QByteArray("--seed needs a whole number from 0 to 4294967295, not '12x'");
     QTest::newRow("seed negative") << QStringList { "scramble", "a.txt",
@@ -153,6 +161,32 @@ void TestCommandLine::readsImportOptions()
     QCOMPARE(options->bookPath, std::string("a.txt"));
     QCOMPARE(options->seed, 5u);
     QVERIFY(options->force);
+}
+
+void TestCommandLine::readsInstallOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("force");
+
+    QTest::newRow("default") << QStringList { "install", "a.txt" } << false;
+    QTest::newRow("force after the book") << QStringList { "install", "a.txt", "--force" } << true;
+    QTest::newRow("force before the book") << QStringList { "install", "--force", "a.txt" } << true;
+}
+
+void TestCommandLine::readsInstallOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, force);
+    std::vector<std::string> arguments;
+    for (const QString &arg : args)
+        arguments.push_back(arg.toStdString());
+
+    const auto request = book_tools::parseCommandLine(arguments);
+
+    const auto *options = std::get_if<book_tools::InstallOptions>(&request);
+    QVERIFY(options);
+    QCOMPARE(options->bookPath, std::string("a.txt"));
+    QCOMPARE(options->force, force);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,0 +1,167 @@
+// frasorio-libro install: a checked pair copied into the user's book folder.
+
+#include "tool_fixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace tool_fixture;
+
+using Files = QMap<QString, QByteArray>;
+Q_DECLARE_METATYPE(Files)
+
+namespace {
+
+const QByteArray kOldBook = Replaced(kBook, "Titolo\n", "Vecchio\n");
+const QByteArray kOldCompanion = Replaced(kCompanion, "Titolo\n", "Vecchio\n");
+
+bool WriteFiles(const QString &folder, const Files &files)
+{
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (!WriteBytes(folder + QLatin1Char('/') + file.key(), file.value()))
+            return false;
+    }
+    return true;
+}
+
+// Every entry of the folder with its bytes; none when it does not exist.
+Files ReadFiles(const QString &folder)
+{
+    Files files;
+    for (const QString &name : Entries(folder))
+        files.insert(name, ReadBytes(folder + QLatin1Char('/') + name));
+    return files;
+}
+
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { ::unsetenv("XDG_DATA_HOME"); }
+    void installs_data();
+    void installs();
+    void needsAUserFolder();
+};
+
+void TestInstall::installs_data()
+{
+    QTest::addColumn<QString>("book"); // the argument, in the source folder
+    QTest::addColumn<Files>("source");
+    QTest::addColumn<Files>("userBefore"); // null map: the folder does not exist
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<Files>("userAfter"); // null map: the folder does not exist
+    QTest::addColumn<QByteArray>("lastError"); // empty when none
+
+    const Files pair { { "a.txt", kBook }, { "a.tx2", kCompanion } };
+    const Files oldPair { { "a.txt", kOldBook }, { "a.tx2", kOldCompanion } };
+    const Files other { { "b.txt", kOldBook }, { "b.tx2", kOldCompanion } };
+    const Files none;
+    const QByteArray refused = "the file already exists; use --force to replace it";
+
+    QTest::newRow("fresh: the folder is made")
+        << "a.txt" << pair << none << false << 0 << pair << QByteArray();
+    QTest::newRow("beside other books") << "a.txt" << pair << other << false << 0
+                                        << Files { { "a.txt", kBook }, { "a.tx2", kCompanion },
+                                               { "b.txt", kOldBook }, { "b.tx2", kOldCompanion } }
+                                        << QByteArray();
+    QTest::newRow("CR LF line ends kept") << "a.txt"
+                                          << Files { { "a.txt", Replaced(kBook, "\n", "\r\n") },
+                                                 { "a.tx2", Replaced(kCompanion, "\n", "\r\n") } }
+                                          << none << false << 0
+                                          << Files { { "a.txt", Replaced(kBook, "\n", "\r\n") },
+                                                 { "a.tx2", Replaced(kCompanion, "\n", "\r\n") } }
+                                          << QByteArray();
+    QTest::newRow("upper-case extension: companion named as the window looks for it")
+        << "A.TXT" << Files { { "A.TXT", kBook }, { "A.TX2", kCompanion } } << none << false << 0
+        << Files { { "A.TXT", kBook }, { "A.tx2", kCompanion } } << QByteArray();
+    QTest::newRow("book already there: refused") << "a.txt" << pair << Files { { "a.txt", kOldBook } }
+                                                 << false << 1 << Files { { "a.txt", kOldBook } } << refused;
+    QTest::newRow("companion already there: refused")
+        << "a.txt" << pair << Files { { "a.tx2", kOldCompanion } } << false << 1
+        << Files { { "a.tx2", kOldCompanion } } << refused;
+    QTest::newRow("both there, --force replaces them")
+        << "a.txt" << pair << oldPair << true << 0 << pair << QByteArray();
+    QTest::newRow("companion missing: nothing copied")
+        << "a.txt" << Files { { "a.txt", kBook } } << none << false << 1 << none
+        << QByteArray("the book has errors; nothing installed");
+    QTest::newRow("companion short a line: nothing copied")
+        << "a.txt" << Files { { "a.txt", kBook }, { "a.tx2", Replaced(kCompanion, "dorme gatto il\n", "") } }
+        << oldPair << true << 1 << oldPair << QByteArray("the book has errors; nothing installed");
+    QTest::newRow("count line not a number: nothing copied")
+        << "a.txt"
+        << Files { { "a.txt", Replaced(kBook, "\n3\n", "\ntre\n") },
+               { "a.tx2", Replaced(kCompanion, "\n3\n", "\ntre\n") } }
+        << none << false << 1 << none << QByteArray("the book has errors; nothing installed");
+    QTest::newRow("book missing") << "a.txt" << none << none << false << 1 << none
+                                  << QByteArray("the book has errors; nothing installed");
+    QTest::newRow("not a book file name") << "a.tx2" << pair << none << false << 1 << none
+                                          << QByteArray("not a book file: the name must end in .txt");
+}
+
+void TestInstall::installs()
+{
+    QFETCH(QString, book);
+    QFETCH(Files, source);
+    QFETCH(Files, userBefore);
+    QFETCH(bool, force);
+    QFETCH(int, status);
+    QFETCH(Files, userAfter);
+    QFETCH(QByteArray, lastError);
+    QTemporaryDir sourceFolder;
+    QTemporaryDir dataHome;
+    QVERIFY(sourceFolder.isValid() && dataHome.isValid());
+    QVERIFY(WriteFiles(sourceFolder.path(), source));
+    const QString userFolder = dataHome.filePath(QStringLiteral("frasorio/libri"));
+    if (!userBefore.isEmpty()) {
+        QVERIFY(QDir().mkpath(userFolder));
+        QVERIFY(WriteFiles(userFolder, userBefore));
+    }
+    QVERIFY(::setenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()).constData(), 1) == 0);
+    QStringList args { QStringLiteral("install"), sourceFolder.filePath(book) };
+    if (force)
+        args.append(QStringLiteral("--force"));
+
+    const ToolRun run = runCommand(args);
+
+    QCOMPARE(run.status, status);
+    QCOMPARE(ReadFiles(userFolder), userAfter);
+    QCOMPARE(QDir(dataHome.path()).exists(QStringLiteral("frasorio")), !userBefore.isEmpty() || status == 0);
+    QCOMPARE(ReadFiles(sourceFolder.path()), source);
+    if (status == 0) {
+        QVERIFY(run.err.isEmpty());
+        const QString companion = book.chopped(4) + QStringLiteral(".tx2");
+        QCOMPARE(run.out,
+            QByteArrayList { QFile::encodeName(userFolder + QLatin1Char('/') + book) + ", "
+                + QFile::encodeName(userFolder + QLatin1Char('/') + companion) + ": book installed" });
+    } else {
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!run.err.isEmpty());
+        QVERIFY2(run.err.last().endsWith(": error: " + lastError), run.err.last().constData());
+    }
+}
+
+void TestInstall::needsAUserFolder()
+{
+    QTemporaryDir sourceFolder;
+    QVERIFY(sourceFolder.isValid());
+    QVERIFY(WriteFiles(sourceFolder.path(), { { "a.txt", kBook }, { "a.tx2", kCompanion } }));
+    const QByteArray home = qgetenv("HOME");
+    ::unsetenv("HOME");
+
+    const ToolRun run = runCommand({ QStringLiteral("install"), sourceFolder.filePath(QStringLiteral("a.txt")) });
+
+    QVERIFY(::setenv("HOME", home.constData(), 1) == 0);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY(run.err.first().endsWith(
+        "error: no user book folder: neither XDG_DATA_HOME nor HOME names an absolute folder"));
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "test_install.moc"
