@@ -11,7 +11,6 @@
 #include "push_button.h"
 #include "resizer_panel.h"
 #include "text_pane.h"
-#include "windows1252.h"
 
 #include <QCheckBox>
 #include <QApplication>
@@ -21,8 +20,6 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
-
-#include <exception>
 
 namespace {
 
@@ -44,7 +41,7 @@ template <class Control> Control *named(Control *control, const char *name)
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
-    , m_reportError([this](const QString &message) { showErrorBox(this, message); })
+    , m_guard([this](const QString &message) { showErrorBox(this, message); })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle + QStringLiteral("   ") + QStringLiteral(FRASORIO_PUBLISHER_ADDRESS));
@@ -67,7 +64,7 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::setErrorReporter(ErrorReporter reporter)
 {
-    m_reportError = std::move(reporter);
+    m_guard.setReporter(std::move(reporter));
 }
 
 void TForm1::createControls()
@@ -166,30 +163,19 @@ void TForm1::connectHandlers()
 
 void TForm1::runHandler(void (TForm1::*handler)())
 {
-    if (m_handlerDepth > 0) {
-        (this->*handler)();
-        return;
-    }
-    QString message;
-    ++m_handlerDepth;
-    try {
-        (this->*handler)();
-    } catch (const std::exception &error) {
-        message = windows1252::decode(error.what());
-    }
-    --m_handlerDepth;
-    if (!message.isNull())
-        m_reportError(message);
+    m_guard.run([this, handler] { (this->*handler)(); });
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A window manager may carry out a handler's maximise after the handler
-    // has placed the focus; that focus stands. Any other size change takes
-    // the focus away with the rearranged controls.
-    const QPointer<QWidget> handlerFocus = m_maximiseRequested ? QApplication::focusWidget() : nullptr;
-    m_maximiseRequested = false;
+    // Decided from this event alone: a resize that leaves the window
+    // maximised carries out a maximise (a maximised window cannot be dragged
+    // to another size), which the window system may do after the handler
+    // has placed the focus; that focus stands. A size change of the normal
+    // window is the learner's and takes the focus away with the rearranged
+    // controls.
+    const QPointer<QWidget> handlerFocus = isMaximized() ? QApplication::focusWidget() : nullptr;
     runHandler(&TForm1::FormResize);
     if (handlerFocus)
         handlerFocus->setFocus();
@@ -200,7 +186,7 @@ void TForm1::FormCreate()
     Schermo->setGeometry(rect());
     const QString programFolder = QCoreApplication::applicationDirPath() + QDir::separator();
     CaricaSchemi->setDirectory(programFolder + QStringLiteral("libri"));
-    GrandezzaCaratteri->setValue(Italiano->font().pointSize());
+    m_guard.changeNested([this] { GrandezzaCaratteri->setValue(Italiano->font().pointSize()); });
 }
 
 void TForm1::FormResize()
@@ -215,7 +201,7 @@ void TForm1::RzButton1Click()
 
 void TForm1::maximise()
 {
-    if (!(windowState() & Qt::WindowMaximized))
-        m_maximiseRequested = true;
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    // A window system that resizes at once runs FormResize inside this call.
+    m_guard.changeNested(
+        [this] { setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); });
 }

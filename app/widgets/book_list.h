@@ -10,8 +10,9 @@ class FixedHeightDelegate;
 // without regard to case, folders and hidden files left out, each with the
 // system's icon for it, sorted by name without regard to case. Filling
 // selects nothing and fires nothing. chosen() fires whenever the user picks
-// an entry: a click (also on the entry already selected), the arrow, page,
-// Home and End keys, or typing the first letters of a name.
+// an entry: a left click (also on the entry already selected), the arrow,
+// page, Home and End keys, or typing the first letters of a name. Other
+// mouse buttons choose nothing.
 class BookList : public QListWidget, public ItemHeightControl
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -16,6 +17,8 @@ ChapterField::ChapterField(QWidget *parent)
 {
     // The base class keeps a value of its own that would fight the text.
     setKeyboardTracking(false);
+    // A spin box takes the focus from the wheel by default.
+    setFocusPolicy(Qt::StrongFocus);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Q_EMIT textChanged(); });
     connect(lineEdit(), &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
 }
@@ -83,6 +86,17 @@ void ChapterField::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+void ChapterField::wheelEvent(QWheelEvent *event)
+{
+    // A wheel turn while the learner only passes over the field must not
+    // change the chapter, which would empty the typing pane.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
 }
 
 void ChapterField::showEvent(QShowEvent *event)

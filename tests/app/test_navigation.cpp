@@ -180,6 +180,31 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), ui.window.Memo3);
     }
 
+    void learnerResizeAfterAMaximiseWithoutSizeChangeTakesTheFocus()
+    {
+        BookFolder folder;
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
+        WindowUnderTest ui(folder.path());
+        QTRY_VERIFY(ui.window.isMaximized());
+        QTRY_COMPARE(ui.window.Schermo->size(), ui.window.size());
+        const QRect maximised = ui.window.geometry();
+        // A restored window as large as the maximised one: the book click's
+        // maximise then changes no size, and no resize follows it.
+        ui.window.setWindowState(Qt::WindowNoState);
+        ui.window.setGeometry(maximised);
+        QTRY_COMPARE(ui.window.geometry(), maximised);
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        QVERIFY(ui.window.isMaximized());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), ui.window.Memo3);
+
+        ui.window.setWindowState(Qt::WindowNoState);
+        ui.window.resize(900, 700);
+
+        QTRY_COMPARE(ui.window.Schermo->size(), QSize(900, 700));
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+
     void chapterChangeEmptiesTypingAndCheckAndRebuildsContents()
     {
         BookFolder folder;
