@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <climits>
 
 ChapterField::ChapterField(QWidget *parent)
@@ -46,13 +47,13 @@ int ChapterField::value() const
 
 void ChapterField::setValue(int value)
 {
-    // Minimum first, then maximum, so that a maximum below the minimum wins.
-    if (m_minimum != m_maximum) {
-        if (value < m_minimum)
-            value = m_minimum;
-        else if (value > m_maximum)
-            value = m_maximum;
-    }
+    // A maximum below the minimum (a book whose count line is below 1) leaves
+    // no range: the minimum is taken, so that no later book starts from a
+    // chapter number below 1.
+    if (m_maximum < m_minimum)
+        value = m_minimum;
+    else if (m_minimum != m_maximum)
+        value = std::clamp(value, m_minimum, m_maximum);
     setText(QString::number(value));
 }
 

@@ -6,7 +6,8 @@
 // Its text is the truth: value() is the text as an integer, or the minimum
 // when the text is not one. The arrows and the Up and Down keys step by 1.
 // setValue() clamps to minimum .. maximum, except
-// when the two are equal. textChanged fires on every real change of the
+// when the two are equal; with the maximum below the minimum it sets the
+// minimum. textChanged fires on every real change of the
 // text, typed or set, also while the field is disabled, at once, inside the
 // call that changed it. Only digits, "+", "-" and the decimal separator get
 // in, typed, pasted or dropped alike; any other character is refused with a

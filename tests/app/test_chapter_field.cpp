@@ -273,6 +273,10 @@ private Q_SLOTS:
             << QStringLiteral("1") << 1 << 1 << true << 2 << QStringLiteral("2") << 1;
         QTest::newRow("minimum equals maximum: below")
             << QStringLiteral("1") << 1 << 1 << true << -4 << QStringLiteral("-4") << 1;
+        QTest::newRow("maximum below minimum: above")
+            << QStringLiteral("-5") << 1 << -5 << true << 1 << QStringLiteral("1") << 1;
+        QTest::newRow("maximum below minimum: below")
+            << QStringLiteral("1") << 1 << -5 << true << -7 << QStringLiteral("1") << 0;
         QTest::newRow("not a number before")
             << QStringLiteral("-") << 1 << 100 << true << 1 << QStringLiteral("1") << 1;
     }

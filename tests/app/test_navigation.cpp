@@ -101,6 +101,13 @@ private Q_SLOTS:
         QTest::newRow("companion without the contents section")
             << kBook << QByteArray(kCompanion).replace("[2]", "[22]") << click << kSection2 << none << "2"
             << kTitle << QStringList { "Section [2] not found" };
+        // A count line below 1 must not leave a chapter number below 1 for
+        // the next book when the book after it fails half-way.
+        QTest::newRow("book after a failed one that followed a negative count line")
+            << withCountLine("-5") << kCompanion
+            << QStringList { "click Prova.txt", "delete Prova.txt", "click Prova.txt", "click Altro.txt" }
+            << QStringList { "ALTRO" } << QStringList { "ALTRO" } << "1"
+            << " ALTRO " << QStringList { "File not found" };
         QTest::newRow("book deleted after the list was filled")
             << kBook << kCompanion << QStringList { "delete Prova.txt", "click Prova.txt" } << none << none
             << "1" << kDesignTitle << QStringList { "File not found" };
