@@ -22,7 +22,7 @@ inline QByteArrayList WithoutFolder(QByteArrayList lines, const QTemporaryDir &d
 inline tool_fixture::ToolRun Import(
     const QTemporaryDir &dir, const QString &sourceName, const QStringList &options = {})
 {
-    return tool_fixture::Run(
+    return tool_fixture::runCommand(
         QStringList { "import", dir.filePath(sourceName), dir.filePath("libro.txt") } + options);
 }
 

@@ -43,7 +43,7 @@ ToolRun CheckPair(const QTemporaryDir &dir, const QByteArray &book, const QByteA
         return {};
     if (kind == Companion::Folder && !QDir().mkdir(companionPath))
         return {};
-    return Run({ "check", bookPath });
+    return runCommand({ "check", bookPath });
 }
 
 // The expected lines name the files "libro.txt" and "libro.tx2"; the tool
@@ -234,7 +234,7 @@ void TestCheck::findsCompanionWithoutRegardToCase()
     QVERIFY(WriteBytes(dir.filePath(companionName), kCompanion));
 
     for (const QString &path : { dir.filePath(bookName), dir.path() }) {
-        const ToolRun run = Run({ "check", path });
+        const ToolRun run = runCommand({ "check", path });
         QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
         QCOMPARE(run.status, 0);
     }
@@ -249,7 +249,7 @@ void TestCheck::checksFolderBooksInNameOrder()
     QVERIFY(QDir().mkdir(dir.filePath("cartella.txt")));
     QVERIFY(WriteBytes(dir.filePath("cartella.txt/d3.txt"), kBook));
 
-    const ToolRun run = Run({ "check", dir.path() });
+    const ToolRun run = runCommand({ "check", dir.path() });
 
     QCOMPARE(run.out,
         InFolder(dir,
@@ -265,7 +265,7 @@ void TestCheck::warnsAboutFolderWithoutBooks()
     QVERIFY(dir.isValid());
     QVERIFY(WriteBytes(dir.filePath("libro.tx2"), kCompanion));
 
-    const ToolRun run = Run({ "check", dir.path() });
+    const ToolRun run = runCommand({ "check", dir.path() });
 
     const QByteArray folder = QFile::encodeName(dir.path());
     QCOMPARE(run.out,
@@ -294,7 +294,7 @@ void TestCheck::reportsPathThatIsNoBook()
     QVERIFY(WriteBytes(dir.filePath("libro.txt"), kBook));
 
     // The good book after the bad path shows that checking goes on.
-    const ToolRun run = Run({ "check", dir.filePath(name), dir.filePath("libro.txt") });
+    const ToolRun run = runCommand({ "check", dir.filePath(name), dir.filePath("libro.txt") });
 
     QCOMPARE(run.out,
         QByteArrayList({ QFile::encodeName(dir.filePath(name)) + ": error: " + message,
