@@ -23,8 +23,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-#include <exception>
-
 namespace {
 
 QLabel *label(QWidget *parent, const char *name, const char *text)
@@ -45,7 +43,7 @@ template <class Control> Control *named(Control *control, const char *name)
 
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
-    , m_reportError([this](const QString &message) { showErrorBox(this, message); })
+    , m_guard([this](const QString &message) { showErrorBox(this, message); })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle + QStringLiteral("   ") + QStringLiteral(FRASORIO_PUBLISHER_ADDRESS));
@@ -68,7 +66,7 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::setErrorReporter(ErrorReporter reporter)
 {
-    m_reportError = std::move(reporter);
+    m_guard.setReporter(std::move(reporter));
 }
 
 void TForm1::createControls()
@@ -161,30 +159,19 @@ void TForm1::connectHandlers()
 
 void TForm1::runHandler(void (TForm1::*handler)())
 {
-    if (m_handlerDepth > 0) {
-        (this->*handler)();
-        return;
-    }
-    QString message;
-    ++m_handlerDepth;
-    try {
-        (this->*handler)();
-    } catch (const std::exception &error) {
-        message = windows1252::decode(error.what());
-    }
-    --m_handlerDepth;
-    if (!message.isNull())
-        m_reportError(message);
+    m_guard.run([this, handler] { (this->*handler)(); });
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // A window manager may carry out a handler's maximise after the handler
-    // has placed the focus; that focus stands. Any other size change takes
-    // the focus away with the rearranged controls.
-    const QPointer<QWidget> handlerFocus = m_maximiseRequested ? QApplication::focusWidget() : nullptr;
-    m_maximiseRequested = false;
+    // Decided from this event alone: a resize that leaves the window
+    // maximised carries out a maximise (a maximised window cannot be dragged
+    // to another size), which the window system may do after the handler
+    // has placed the focus; that focus stands. A size change of the normal
+    // window is the learner's and takes the focus away with the rearranged
+    // controls.
+    const QPointer<QWidget> handlerFocus = isMaximized() ? QApplication::focusWidget() : nullptr;
     runHandler(&TForm1::FormResize);
     if (handlerFocus)
         handlerFocus->setFocus();
@@ -196,7 +183,7 @@ void TForm1::FormCreate()
     const QString programFolder = QCoreApplication::applicationDirPath() + QDir::separator();
     CaricaSchemi->setUserDirectory(QByteArray::fromStdString(book::userBookFolder()));
     CaricaSchemi->setDirectory(programFolder + QStringLiteral("libri"));
-    GrandezzaCaratteri->setValue(Italiano->font().pointSize());
+    m_guard.changeNested([this] { GrandezzaCaratteri->setValue(Italiano->font().pointSize()); });
 }
 
 void TForm1::FormResize()
@@ -211,7 +198,7 @@ void TForm1::RzButton1Click()
 
 void TForm1::maximise()
 {
-    if (!(windowState() & Qt::WindowMaximized))
-        m_maximiseRequested = true;
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    // A window system that resizes at once runs FormResize inside this call.
+    m_guard.changeNested(
+        [this] { setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); });
 }

@@ -18,14 +18,16 @@
 //   text), Memo3 (the learner's typing), RichEdit1 (the line check).
 // - FontSizeSpinner and ImageButton serve the display options.
 //
-// Errors are exceptions. Every handler that Qt calls runs inside one guard
-// that shows the error box; a handler run from inside another one (a change
-// event fired by a handler that changed a control) lets the error through,
-// so the outer handler also ends at that statement.
+// Errors are exceptions. Every handler that Qt calls runs inside a
+// HandlerGuard (handler_guard.h), which keeps them from Qt: a failure in a
+// handler run from inside another one (a change event fired by a handler
+// that changed a control) also ends the outer handler at that statement,
+// and the error box shows it once, when the outermost handler has ended.
+
+#include "handler_guard.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 
 class BookList;
@@ -48,7 +50,7 @@ class TForm1 : public QWidget
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    using ErrorReporter = std::function<void(const QString &message)>;
+    using ErrorReporter = HandlerGuard::Reporter;
     // Replaces the error box, for example to read the message in a test.
     void setErrorReporter(ErrorReporter reporter);
 
@@ -94,7 +96,7 @@ private:
     void connectHandlers();
     void setFocusOrder();
 
-    // Runs a handler with the error guard described at the top.
+    // Runs a handler called by Qt inside the guard.
     void runHandler(void (TForm1::*handler)());
     template <class Signal, class Sender> void wire(Sender *sender, Signal signal, void (TForm1::*handler)());
 
@@ -104,8 +106,6 @@ private:
     void runLineCheck();
     static QString boldSwitchTip(bool boldIsOn);
 
-    ErrorReporter m_reportError;
-    int m_handlerDepth = 0;
-    bool m_maximiseRequested = false;
+    HandlerGuard m_guard;
     IncrementalLineCheck *m_lineCheck = nullptr;
 };

@@ -65,7 +65,7 @@ void TForm1::CaricaSchemiClick()
     Italiano->clear();
     // Runs CapitolettiChange when the field did not show 1 yet, still with
     // the previous book's highest chapter number.
-    Capitoletti->setValue(1);
+    m_guard.changeNested([this] { Capitoletti->setValue(1); });
     maximise();
     Capitoletti->setEnabled(true);
     const std::string bookPath = chosenBookPath();
@@ -88,8 +88,8 @@ void TForm1::CaricaSchemiClick()
     Capitoletti->setFocus();
     // Through section 2 back to 1: each change reloads, so section 1 ends up
     // shown once in each pane whatever the field showed before.
-    Capitoletti->setValue(2);
-    Capitoletti->setValue(1);
+    m_guard.changeNested([this] { Capitoletti->setValue(2); });
+    m_guard.changeNested([this] { Capitoletti->setValue(1); });
     Memo3->setFocus();
 }
 
@@ -109,7 +109,7 @@ void TForm1::CapitolettiChange()
             appendSection(Memo2, bookPath, *chapter, busy);
             appendSection(Italiano, book::CompanionPath(bookPath), *chapter, busy);
         } else {
-            Capitoletti->setText(QStringLiteral("1"));
+            m_guard.changeNested([this] { Capitoletti->setText(QStringLiteral("1")); });
         }
     }
     Memo2->showFirstLine();
@@ -122,7 +122,7 @@ void TForm1::CapitolettiChange()
 void TForm1::CapitoliChange()
 {
     const int section = book::contentsEntrySection(windows1252::encode(Capitoli->currentText()));
-    Capitoletti->setValue(section);
+    m_guard.changeNested([this, section] { Capitoletti->setValue(section); });
     RichEdit1->clear();
     Memo3->clear();
     Memo3->setFocus();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -44,12 +45,23 @@ QList<BookEntry> readBookFolder(const QByteArray &folder)
         const QByteArray fileName(entry->d_name);
         if (fileName.startsWith('.') || !hasBookExtension(fileName))
             continue;
-        // Following links: a link to a book is a book, a link to a folder,
-        // a FIFO or a device is not, nor is a dangling one.
-        struct stat status
+        // Files are listed, FIFOs, devices and folders are not. A link is
+        // listed when it leads to something other than a folder: a link to a
+        // FIFO or a device is chosen like a book and then refused with a
+        // clear message when it is opened. A dangling link is not listed.
+        struct stat own
         {
         };
-        if (::fstatat(::dirfd(dir.get()), entry->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
+        struct stat target
+        {
+        };
+        const int folderFd = ::dirfd(dir.get());
+        if (::fstatat(folderFd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const bool listed = S_ISLNK(own.st_mode)
+            ? ::fstatat(folderFd, entry->d_name, &target, 0) == 0 && !S_ISDIR(target.st_mode)
+            : S_ISREG(own.st_mode);
+        if (!listed)
             continue;
         books.append({ bookNameFromBytes(fileName), fileName, prefix + fileName });
     }

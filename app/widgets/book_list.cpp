@@ -91,12 +91,18 @@ QItemSelectionModel::SelectionFlags BookList::selectionCommand(
 
 void BookList::mousePressEvent(QMouseEvent *event)
 {
+    // Only the left button chooses; the others leave the selection and the
+    // current entry as they are.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     const QModelIndex pressed = indexAt(event->position().toPoint());
     const bool wasSelected = pressed.isValid() && selectionModel()->isSelected(pressed);
     QListWidget::mousePressEvent(event);
     // Choosing the selected book again reloads it; the selection itself
     // does not change, so the selection signal stays silent.
-    if (wasSelected && event->button() == Qt::LeftButton)
+    if (wasSelected)
         Q_EMIT chosen();
 }
 

@@ -14,8 +14,9 @@ class FixedHeightDelegate;
 // name's bytes are not UTF-8) with the system's icon for a file, and keeps
 // the path with the name's own bytes. Filling selects nothing and fires
 // nothing. chosen() fires whenever the user picks
-// an entry: a click (also on the entry already selected), the arrow, page,
-// Home and End keys, or typing the first letters of a name.
+// an entry: a left click (also on the entry already selected), the arrow,
+// page, Home and End keys, or typing the first letters of a name. Other
+// mouse buttons choose nothing.
 class BookList : public QListWidget, public ItemHeightControl
 {
     Q_OBJECT

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <climits>
 
 ChapterField::ChapterField(QWidget *parent)
@@ -16,6 +18,8 @@ ChapterField::ChapterField(QWidget *parent)
 {
     // The base class keeps a value of its own that would fight the text.
     setKeyboardTracking(false);
+    // A spin box takes the focus from the wheel by default.
+    setFocusPolicy(Qt::StrongFocus);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { Q_EMIT textChanged(); });
     connect(lineEdit(), &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
 }
@@ -43,13 +47,13 @@ int ChapterField::value() const
 
 void ChapterField::setValue(int value)
 {
-    // Minimum first, then maximum, so that a maximum below the minimum wins.
-    if (m_minimum != m_maximum) {
-        if (value < m_minimum)
-            value = m_minimum;
-        else if (value > m_maximum)
-            value = m_maximum;
-    }
+    // A maximum below the minimum (a book whose count line is below 1) leaves
+    // no range: the minimum is taken, so that no later book starts from a
+    // chapter number below 1.
+    if (m_maximum < m_minimum)
+        value = m_minimum;
+    else if (m_minimum != m_maximum)
+        value = std::clamp(value, m_minimum, m_maximum);
     setText(QString::number(value));
 }
 
@@ -83,6 +87,17 @@ void ChapterField::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+void ChapterField::wheelEvent(QWheelEvent *event)
+{
+    // A wheel turn while the learner only passes over the field must not
+    // change the chapter, which would empty the typing pane.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
 }
 
 void ChapterField::showEvent(QShowEvent *event)

@@ -6,11 +6,13 @@
 // Its text is the truth: value() is the text as an integer, or the minimum
 // when the text is not one. The arrows and the Up and Down keys step by 1.
 // setValue() clamps to minimum .. maximum, except
-// when the two are equal. textChanged fires on every real change of the
+// when the two are equal; with the maximum below the minimum it sets the
+// minimum. textChanged fires on every real change of the
 // text, typed or set, also while the field is disabled, at once, inside the
 // call that changed it. Only digits, "+", "-" and the decimal separator get
 // in, typed, pasted or dropped alike; any other character is refused with a
-// beep.
+// beep. The mouse wheel steps the number only while the field has the
+// keyboard focus, and never gives it the focus.
 class ChapterField : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ protected:
     StepEnabled stepEnabled() const override;
     // Qt pages by ten steps; the chapter number has no page step.
     void keyPressEvent(QKeyEvent *event) override;
+    // No setting keeps the wheel from a spin box without the focus.
+    void wheelEvent(QWheelEvent *event) override;
     // Qt would replace the text with the value it keeps itself.
     void showEvent(QShowEvent *event) override;
 

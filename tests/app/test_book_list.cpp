@@ -122,6 +122,7 @@ private Q_SLOTS:
         QCOMPARE(shownEntries(list),
             (QList<std::pair<QString, QByteArray>> {
                 { QStringLiteral("caff\u00e8.txt"), pathIn(folder, caffe) },
+                { QStringLiteral("fifolink.txt"), pathIn(folder, "fifolink.txt") },
                 { QStringLiteral("link.txt"), pathIn(folder, "link.txt") },
                 { QStringLiteral("perch\u00e9.TXT"), pathIn(folder, perche) },
                 { QStringLiteral("\u20acuro.txt"), pathIn(folder, euro) },
@@ -235,6 +236,44 @@ private Q_SLOTS:
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 2));
         QCOMPARE(chosen.count(), 3);
         QCOMPARE(list.selectedPath(), pathIn(folder, "c.TXT"));
+    }
+
+    void bookListOtherButtonsChooseNothing_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("right click") << int(Qt::RightButton) << false;
+        QTest::newRow("middle click") << int(Qt::MiddleButton) << false;
+        QTest::newRow("right double click") << int(Qt::RightButton) << true;
+    }
+
+    void bookListOtherButtonsChooseNothing()
+    {
+        QFETCH(int, button);
+        QFETCH(bool, doubleClick);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        list.resize(200, 150);
+        list.setDirectory(folder.path());
+        QVERIFY(showAndActivate(&list));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, entryCentre(list, 0));
+        QSignalSpy chosen(&list, &BookList::chosen);
+
+        for (const int row : { 2, 0 }) {
+            if (doubleClick)
+                QTest::mouseDClick(
+                    list.viewport(), Qt::MouseButton(button), Qt::NoModifier, entryCentre(list, row));
+            else
+                QTest::mouseClick(
+                    list.viewport(), Qt::MouseButton(button), Qt::NoModifier, entryCentre(list, row));
+        }
+
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(list.selectedPath(), folder.path() + QStringLiteral("/a.txt"));
+        // The next key moves on from the chosen book, not from the clicked one.
+        QCOMPARE(list.currentRow(), 0);
     }
 
     void bookListKeepsSelection_data()

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <stdexcept>
 
@@ -33,6 +34,21 @@ QPoint spinButtonCentre(QAbstractSpinBox *box, QStyle::SubControl button)
     option.buttonSymbols = box->buttonSymbols();
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     return box->style()->subControlRect(QStyle::CC_SpinBox, &option, button, box).center();
+}
+
+// One notch of the mouse wheel over the widget, delivered as the window
+// system delivers it: to the control under the pointer, passed on to its
+// parents while ignored, giving the focus to controls that take it so.
+void turnWheelOver(QWidget *widget, int angle)
+{
+    QWidget *target = widget->childAt(widget->rect().center());
+    if (!target)
+        target = widget;
+    const QPointF position = target->mapFrom(widget, QPointF(widget->rect().center()));
+    QWheelEvent event(position, target->mapToGlobal(position), QPoint(), QPoint(0, angle), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(target, &event);
 }
 
 } // namespace
@@ -141,6 +157,40 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 3);
     }
 
+    void chapterWheelOnlyWithFocus_data()
+    {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("focused, up") << true << 120 << QStringLiteral("4");
+        QTest::newRow("focused, down") << true << -120 << QStringLiteral("2");
+        QTest::newRow("unfocused, up") << false << 120 << QStringLiteral("3");
+        QTest::newRow("unfocused, down") << false << -120 << QStringLiteral("3");
+    }
+
+    void chapterWheelOnlyWithFocus()
+    {
+        QFETCH(bool, focused);
+        QFETCH(int, angle);
+        QWidget form;
+        auto *field = new ChapterField(&form);
+        auto *other = new QLineEdit(&form);
+        other->move(0, 40);
+        field->setText(QStringLiteral("3"));
+        QVERIFY(showAndActivate(&form));
+        QWidget *focus = focused ? static_cast<QWidget *>(field) : other;
+        focus->setFocus();
+        QTRY_VERIFY(focus->hasFocus());
+        QSignalSpy changed(field, &ChapterField::textChanged);
+
+        turnWheelOver(field, angle);
+
+        QTEST(field->text(), "expected");
+        QCOMPARE(changed.count(), focused ? 1 : 0);
+        // Passing over the field leaves the focus where the learner types.
+        QVERIFY(focus->hasFocus());
+    }
+
     void chapterValue_data()
     {
         QTest::addColumn<QString>("text");
@@ -223,6 +273,10 @@ private Q_SLOTS:
             << QStringLiteral("1") << 1 << 1 << true << 2 << QStringLiteral("2") << 1;
         QTest::newRow("minimum equals maximum: below")
             << QStringLiteral("1") << 1 << 1 << true << -4 << QStringLiteral("-4") << 1;
+        QTest::newRow("maximum below minimum: above")
+            << QStringLiteral("-5") << 1 << -5 << true << 1 << QStringLiteral("1") << 1;
+        QTest::newRow("maximum below minimum: below")
+            << QStringLiteral("1") << 1 << -5 << true << -7 << QStringLiteral("1") << 0;
         QTest::newRow("not a number before")
             << QStringLiteral("-") << 1 << 100 << true << 1 << QStringLiteral("1") << 1;
     }

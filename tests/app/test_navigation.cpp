@@ -101,6 +101,13 @@ private Q_SLOTS:
         QTest::newRow("companion without the contents section")
             << kBook << QByteArray(kCompanion).replace("[2]", "[22]") << click << kSection2 << none << "2"
             << kTitle << QStringList { "Section [2] not found" };
+        // A count line below 1 must not leave a chapter number below 1 for
+        // the next book when the book after it fails half-way.
+        QTest::newRow("book after a failed one that followed a negative count line")
+            << withCountLine("-5") << kCompanion
+            << QStringList { "click Prova.txt", "delete Prova.txt", "click Prova.txt", "click Altro.txt" }
+            << QStringList { "ALTRO" } << QStringList { "ALTRO" } << "1"
+            << " ALTRO " << QStringList { "File not found" };
         QTest::newRow("book deleted after the list was filled")
             << kBook << kCompanion << QStringList { "delete Prova.txt", "click Prova.txt" } << none << none
             << "1" << kDesignTitle << QStringList { "File not found" };
@@ -178,6 +185,31 @@ private Q_SLOTS:
         QTRY_VERIFY(ui.window.windowState() & Qt::WindowMaximized);
         QTRY_COMPARE(ui.window.Schermo->size(), ui.window.size());
         QCOMPARE(QApplication::focusWidget(), ui.window.Memo3);
+    }
+
+    void learnerResizeAfterAMaximiseWithoutSizeChangeTakesTheFocus()
+    {
+        BookFolder folder;
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
+        WindowUnderTest ui(folder.path());
+        QTRY_VERIFY(ui.window.isMaximized());
+        QTRY_COMPARE(ui.window.Schermo->size(), ui.window.size());
+        const QRect maximised = ui.window.geometry();
+        // A restored window as large as the maximised one: the book click's
+        // maximise then changes no size, and no resize follows it.
+        ui.window.setWindowState(Qt::WindowNoState);
+        ui.window.setGeometry(maximised);
+        QTRY_COMPARE(ui.window.geometry(), maximised);
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        QVERIFY(ui.window.isMaximized());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), ui.window.Memo3);
+
+        ui.window.setWindowState(Qt::WindowNoState);
+        ui.window.resize(900, 700);
+
+        QTRY_COMPARE(ui.window.Schermo->size(), QSize(900, 700));
+        QCOMPARE(QApplication::focusWidget(), nullptr);
     }
 
     void chapterChangeEmptiesTypingAndCheckAndRebuildsContents()

@@ -291,6 +291,7 @@ private Q_SLOTS:
         QTest::newRow("letter") << QStringLiteral("File not found") << QStringLiteral("File not found.");
         QTest::newRow("not an integer") << QStringLiteral("'' is not a valid integer value")
                                         << QStringLiteral("'' is not a valid integer value.");
+        QTest::newRow("out of memory") << QStringLiteral("Out of memory") << QStringLiteral("Out of memory.");
         QTest::newRow("digit") << QStringLiteral("line 12") << QStringLiteral("line 12.");
         QTest::newRow("slash") << QStringLiteral("C:/") << QStringLiteral("C:/.");
         QTest::newRow("accented letter") << QStringLiteral("città") << QStringLiteral("città.");
