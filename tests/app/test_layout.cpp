@@ -2,6 +2,7 @@
 // arithmetic of DesignLayout, and the same rules seen on the real window.
 
 #include "book_list.h"
+#include "book_pair_fixture.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "design_layout.h"
@@ -615,12 +616,9 @@ private Q_SLOTS:
 
     void listRowsTakeItemHeight()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        for (const char *name : { "a.txt", "b.txt" }) {
-            QFile file(folder.filePath(QLatin1String(name)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        testsupport::BookPairFolder folder;
+        for (const char *name : { "a.txt", "b.txt" })
+            QVERIFY(folder.write(QLatin1String(name), {}));
         TForm1 window;
         showAtDesignSize(window);
         window.CaricaSchemi->setDirectory(folder.path());

@@ -1,27 +1,23 @@
 #pragma once
 
 // Shared set-up for the window scenarios: small book pairs written into a
-// temporary folder, and a shown window whose error box records messages.
+// temporary folder (BookFolder), and a shown window whose error box records
+// messages (WindowUnderTest).
 
 #include "book_list.h"
+#include "book_pair_fixture.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "exercise_window.h"
 #include "text_pane.h"
 
 #include <QAbstractItemView>
-#include <QFile>
 #include <QGroupBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
-// Lines joined with CR LF, as the sample books store them.
-inline QByteArray crlfLines(const QByteArrayList &lines)
-{
-    return lines.join("\r\n") + "\r\n";
-}
+using testsupport::crlfLines;
 
 // The pair used by most scenarios: a title, a contents list and two
 // chapters, one with Windows-1252 accents.
@@ -68,28 +64,11 @@ inline const QByteArray kCompanion = crlfLines({
     "----------",
 });
 
-class BookFolder
+// The temporary book folder the window scenarios write their pairs into.
+class BookFolder : public testsupport::BookPairFolder
 {
 public:
-    QString path() const { return m_dir.path(); }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
-
-    // False when the file cannot be written whole.
-    bool write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile out(file(name));
-        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-    }
-
-    // The book file and, unless it is null, the companion file.
-    bool writePair(const QString &baseName, const QByteArray &book, const QByteArray &companion) const
-    {
-        return write(baseName + QStringLiteral(".txt"), book)
-            && (companion.isNull() || write(baseName + QStringLiteral(".tx2"), companion));
-    }
-
-private:
-    QTemporaryDir m_dir;
+    QString file(const QString &name) const { return filePath(name); }
 };
 
 // Types text key by key; letters beyond ASCII arrive as a keyboard layout
