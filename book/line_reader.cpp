@@ -14,7 +14,6 @@ namespace book {
 namespace {
 
 constexpr std::size_t kMinBufferSize = 512;
-constexpr std::size_t kMaxBufferSize = 256 * 1024;
 
 std::string notRegularFileMessage(const std::string &path)
 {
@@ -62,7 +61,7 @@ LineReader::LineReader(const std::string &path)
         throw BookError(fileErrorMessage(flagError), path);
     }
     m_capacity = std::clamp(
-        static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kMinBufferSize, kMaxBufferSize);
+        static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kMinBufferSize, kMaxReadSize);
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
 }
 

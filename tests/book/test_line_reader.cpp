@@ -17,7 +17,7 @@ using book::LineReader;
 namespace {
 
 // The reader's buffer size; lines near and past it exercise the refill path.
-constexpr int kBuffer = 256 * 1024;
+constexpr int kBuffer = int(LineReader::kMaxReadSize);
 
 QByteArray Filled(int length, char c)
 {

@@ -133,9 +133,9 @@ void TestSections::findSectionMarker_data()
     QTest::newRow("marker as last line without LF")
         << QByteArray("x\n[3]") << 3 << 2L << QList<QByteArray> {};
 
-    // Around the reader's 256 KiB reads: a marker split by a refill, lines
-    // longer than a read, a marker whose CRs run past a read.
-    constexpr int kRead = 256 * 1024;
+    // Around the reader's reads: a marker split by a refill, lines longer
+    // than a read, a marker whose CRs run past a read.
+    constexpr int kRead = int(LineReader::kMaxReadSize);
     for (const int shift : { -5, -4, -3, -2, -1, 0, 1 }) {
         QTest::addRow("marker with CR at read boundary %+d", shift) << QByteArray(kRead + shift, 'x')
                 + "\n[3\r]\r\nsi\n" << 3 << 2L << QList<QByteArray> { "si" };
