@@ -148,9 +148,8 @@ private Q_SLOTS:
 
     void bookClickFillsContentsAndFocusesTyping()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
+        WindowOverPair ui;
+        QVERIFY(ui.isReady());
         QVERIFY(!ui.window.Capitoletti->isEnabled());
 
         QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
@@ -166,9 +165,8 @@ private Q_SLOTS:
 
     void bookClickInARestoredWindowMaximisesItAndFocusesTyping()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
+        WindowOverPair ui;
+        QVERIFY(ui.isReady());
         ui.window.setWindowState(Qt::WindowNoState);
         ui.window.resize(700, 520);
         QTRY_VERIFY(!(ui.window.windowState() & Qt::WindowMaximized));
@@ -182,10 +180,8 @@ private Q_SLOTS:
 
     void chapterChangeEmptiesTypingAndCheckAndRebuildsContents()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        WindowOverBook ui;
+        QVERIFY(ui.isOpen());
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("uno"));
         QVERIFY(!ui.window.RichEdit1->toPlainText().isEmpty());
 
@@ -201,10 +197,8 @@ private Q_SLOTS:
 
     void entryOfTheShownChapterReloadsNothing()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        WindowOverBook ui;
+        QVERIFY(ui.isOpen());
         QVERIFY(ui.pickEntry(1));
         // The learner's own edit of the scrambled pane shows whether it is reloaded.
         ui.window.Italiano->appendLines({ QStringLiteral("aggiunta") });
@@ -220,10 +214,8 @@ private Q_SLOTS:
 
     void downArrowAtTheLowestChapterFiresNothing()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        WindowOverBook ui;
+        QVERIFY(ui.isOpen());
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("scritto"));
 
         QTest::keyClick(ui.window.Capitoletti, Qt::Key_Down);
@@ -256,16 +248,15 @@ private Q_SLOTS:
 
     void titleSectionWithoutLinesKeepsTheCaption()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Vuoto"),
+        WindowOverPair ui(QStringLiteral("Vuoto"),
             crlfLines({ "V", "2", "[1]", "----------", "[2]", "----------" }),
-            crlfLines({ "[1]", "----------", "[2]", "----------" })));
-        WindowUnderTest ui(folder.path());
+            crlfLines({ "[1]", "----------", "[2]", "----------" }));
+        QVERIFY(ui.isReady());
 
         QVERIFY(ui.clickBook(QStringLiteral("Vuoto.txt")));
 
         QVERIFY(ui.errors.isEmpty());
-        QCOMPARE(ui.window.GroupBox1->title(), QStringLiteral(" FRASORIO 1.0  "));
+        QCOMPARE(ui.window.GroupBox1->title(), kDesignTitle);
     }
 };
 

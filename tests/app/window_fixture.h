@@ -145,3 +145,59 @@ struct WindowUnderTest
     TForm1 window;
     QStringList errors;
 };
+
+namespace window_fixture_detail {
+
+// Holds the folder so that the pair is written before the window lists it.
+struct WrittenPair
+{
+    WrittenPair(const QString &baseName, const QByteArray &book, const QByteArray &companion)
+        : written(folder.writePair(baseName, book, companion))
+    {
+    }
+
+    BookFolder folder;
+    bool written;
+};
+
+} // namespace window_fixture_detail
+
+// A shown window over a folder of its own holding one book pair (the
+// sample pair as Prova unless told otherwise), nothing chosen yet.
+// isReady() is false when the pair could not be written; check it first.
+class WindowOverPair : private window_fixture_detail::WrittenPair, public WindowUnderTest
+{
+public:
+    explicit WindowOverPair(const QString &baseName = QStringLiteral("Prova"), const QByteArray &book = kBook,
+        const QByteArray &companion = kCompanion)
+        : WrittenPair(baseName, book, companion)
+        , WindowUnderTest(WrittenPair::folder.path())
+    {
+    }
+
+    bool isReady() const { return written; }
+    const BookFolder &folder() const { return WrittenPair::folder; }
+};
+
+// Where most scenarios start: a WindowOverPair with the book clicked and,
+// unless `chapter` is empty, that chapter typed. isOpen() is false when any
+// of these steps failed; check it first.
+class WindowOverBook : public WindowOverPair
+{
+public:
+    explicit WindowOverBook(const QString &chapter = {}, const QString &baseName = QStringLiteral("Prova"),
+        const QByteArray &book = kBook, const QByteArray &companion = kCompanion)
+        : WindowOverPair(baseName, book, companion)
+    {
+        m_open = isReady() && clickBook(baseName + QStringLiteral(".txt"));
+        if (m_open && !chapter.isEmpty()) {
+            typeChapter(chapter);
+            m_open = window.Capitoletti->text() == chapter;
+        }
+    }
+
+    bool isOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
