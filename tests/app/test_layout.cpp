@@ -135,14 +135,15 @@ QString designTable()
 }
 
 // The window at its design size, shown, in its normal state, so that size
-// changes of the panel reach it at once.
-void showAtDesignSize(TForm1 &window)
+// changes of the panel reach it at once; false when it does not get there.
+bool showAtDesignSize(TForm1 &window)
 {
     window.setWindowState(Qt::WindowNoState);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
     window.resize(683, 515);
-    QTRY_COMPARE(window.Schermo->size(), QSize(683, 515));
+    return QTest::qWaitFor([&window] { return window.Schermo->size() == QSize(683, 515); });
 }
 
 void addControlRows()
@@ -444,7 +445,7 @@ private Q_SLOTS:
     void italianoLiesOverMemo2()
     {
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         const QPoint middle = window.Italiano->geometry().center();
         QWidget *shown = window.GroupBox1->childAt(middle);
         QVERIFY(shown);
@@ -457,7 +458,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         const QSize panel(1280, 800);
         window.Schermo->resize(panel);
 
@@ -478,7 +479,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.Schermo->resize(1366, 1030);
 
         auto *control = window.findChild<QWidget *>(name);
@@ -498,7 +499,7 @@ private Q_SLOTS:
     void backToDesignSizeRestoresDesign()
     {
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.Schermo->resize(1280, 800);
         window.Schermo->resize(683, 515);
         for (const DesignRow &row : kDesign) {
@@ -523,7 +524,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, windowSize);
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.resize(windowSize);
         QTRY_COMPARE(window.size(), windowSize);
 
@@ -569,7 +570,7 @@ private Q_SLOTS:
         // them until the learner clicks a control or a handler sets it.
         QFETCH(QString, name);
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto *control = window.findChild<QWidget *>(name);
@@ -587,7 +588,7 @@ private Q_SLOTS:
     void runTimeFontSizeGivesWayToDesign()
     {
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.GrandezzaCaratteri->setValue(30);
         QCOMPARE(window.Memo3->font().pointSize(), 30);
 
@@ -601,7 +602,7 @@ private Q_SLOTS:
     void boldSurvivesResize()
     {
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         QTest::mouseClick(window.Grassetto, Qt::LeftButton);
         QVERIFY(window.Memo3->font().bold());
 
@@ -620,7 +621,7 @@ private Q_SLOTS:
         for (const char *name : { "a.txt", "b.txt" })
             QVERIFY(folder.write(QLatin1String(name), {}));
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.CaricaSchemi->setDirectory(folder.path());
         window.Capitoli->setEntries({ QStringLiteral("one"), QStringLiteral("two") });
         QCOMPARE(window.CaricaSchemi->visualItemRect(window.CaricaSchemi->item(1)).height(), 18);

@@ -92,9 +92,13 @@ struct WindowUnderTest
         window.CaricaSchemi->setDirectory(folder);
         window.show();
         QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        m_active = QTest::qWaitForWindowActive(&window);
+        if (!m_active)
             qWarning("window did not become active");
     }
+
+    // False when the window system did not make the window the active one.
+    bool isActive() const { return m_active; }
 
     // A mouse click on the book's entry, as the learner picks it; false
     // when the list does not show the book once.
@@ -144,6 +148,9 @@ struct WindowUnderTest
 
     TForm1 window;
     QStringList errors;
+
+private:
+    bool m_active = false;
 };
 
 namespace window_fixture_detail {
@@ -164,7 +171,8 @@ struct WrittenPair
 
 // A shown window over a folder of its own holding one book pair (the
 // sample pair as Prova unless told otherwise), nothing chosen yet.
-// isReady() is false when the pair could not be written; check it first.
+// isReady() is false when the pair could not be written or the window did
+// not become active; check it first.
 class WindowOverPair : private window_fixture_detail::WrittenPair, public WindowUnderTest
 {
 public:
@@ -175,7 +183,7 @@ public:
     {
     }
 
-    bool isReady() const { return written; }
+    bool isReady() const { return written && isActive(); }
     const BookFolder &folder() const { return WrittenPair::folder; }
 };
 

@@ -14,8 +14,8 @@ class TestScramble : public QObject
 private Q_SLOTS:
     void companionPassesCheck();
     void keepsStructureAndLineEnds();
-    void sameSeedSameBytes();
-    void differentSeedsDiffer();
+    void seedDecidesTheBytes_data();
+    void seedDecidesTheBytes();
     void outputIsStableAcrossPlatforms();
     void neverKeepsTheOrder_data();
     void neverKeepsTheOrder();
@@ -137,30 +137,34 @@ void TestScramble::keepsStructureAndLineEnds()
     }
 }
 
-void TestScramble::sameSeedSameBytes()
+void TestScramble::seedDecidesTheBytes_data()
 {
-    BookPairFolder first;
-    BookPairFolder second;
-    QVERIFY(first.isValid() && second.isValid());
+    QTest::addColumn<QStringList>("firstOptions");
+    QTest::addColumn<QStringList>("secondOptions");
+    QTest::addColumn<bool>("same");
 
-    const QByteArray once = ScrambleIn(first, kTrickyBook, { "--seed", "4242" });
-    const QByteArray again = ScrambleIn(second, kTrickyBook, { "--seed=4242" });
-
-    QVERIFY(!once.isNull());
-    QCOMPARE(again, once);
+    QTest::newRow("same seed, both spellings")
+        << QStringList { "--seed", "4242" } << QStringList { "--seed=4242" } << true;
+    QTest::newRow("default and another seed") << QStringList {} << QStringList { "--seed", "2" } << false;
 }
 
-void TestScramble::differentSeedsDiffer()
+void TestScramble::seedDecidesTheBytes()
 {
+    QFETCH(QStringList, firstOptions);
+    QFETCH(QStringList, secondOptions);
+    QFETCH(bool, same);
     BookPairFolder first;
     BookPairFolder second;
     QVERIFY(first.isValid() && second.isValid());
 
-    const QByteArray withDefault = ScrambleIn(first, kTrickyBook);
-    const QByteArray withOther = ScrambleIn(second, kTrickyBook, { "--seed", "2" });
+    const QByteArray once = ScrambleIn(first, kTrickyBook, firstOptions);
+    const QByteArray again = ScrambleIn(second, kTrickyBook, secondOptions);
 
-    QVERIFY(!withDefault.isNull() && !withOther.isNull());
-    QVERIFY(withOther != withDefault);
+    QVERIFY(!once.isNull() && !again.isNull());
+    if (same)
+        QCOMPARE(again, once);
+    else
+        QVERIFY(again != once);
 }
 
 // Companion files are committed next to their books; the same book and seed
