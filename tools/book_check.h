@@ -11,20 +11,20 @@ namespace book_tools {
 
 // The highest section number from line 2, when it is an integer of at
 // least 1; nothing otherwise.
-std::optional<std::int32_t> ValidSectionCount(const TextFile &book);
+std::optional<std::int32_t> validSectionCount(const TextFile &book);
 
 // "[first]" or "[first] to [last]" for messages.
-std::string SectionRangeText(std::int32_t first, std::int32_t last);
+std::string sectionRangeText(std::int32_t first, std::int32_t last);
 
 // "section [n]: no terminator line ..." for a section that runs to the end
 // of its file.
-std::string MissingTerminatorMessage(std::int32_t section);
+std::string missingTerminatorMessage(std::int32_t section);
 
 // The checks that need the book file alone: the count line; sections 1 to
 // the count present and terminated; contents entries naming a section from 1
 // to the count; no marker of a later section inside a section (its
 // terminator is likely missing); the encoding; no line longer than 10,000
 // characters (a warning). Sorted by line.
-Diagnostics CheckBookText(const TextFile &book);
+Diagnostics checkBookText(const TextFile &book);
 
 } // namespace book_tools

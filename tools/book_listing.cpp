@@ -9,36 +9,36 @@ namespace book_tools {
 
 namespace {
 
-char AsciiLower(char c)
+char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string LowerCase(std::string text)
+std::string lowerCase(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), AsciiLower);
+    std::transform(text.begin(), text.end(), text.begin(), asciiLower);
     return text;
 }
 
 // Names equal but for case still get a fixed order.
-bool LessIgnoringCase(const std::string &a, const std::string &b)
+bool lessIgnoringCase(const std::string &a, const std::string &b)
 {
-    return std::pair(LowerCase(a), a) < std::pair(LowerCase(b), b);
+    return std::pair(lowerCase(a), a) < std::pair(lowerCase(b), b);
 }
 
 } // namespace
 
-bool HasBookExtension(std::string_view name)
+bool hasBookExtension(std::string_view name)
 {
     constexpr std::string_view kExtension = ".txt";
     if (name.size() < kExtension.size())
         return false;
     const std::string_view tail = name.substr(name.size() - kExtension.size());
     return std::equal(
-        tail.begin(), tail.end(), kExtension.begin(), [](char c, char e) { return AsciiLower(c) == e; });
+        tail.begin(), tail.end(), kExtension.begin(), [](char c, char e) { return asciiLower(c) == e; });
 }
 
-std::vector<std::string> ListBookFiles(const std::string &folder)
+std::vector<std::string> listBookFiles(const std::string &folder)
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -47,13 +47,13 @@ std::vector<std::string> ListBookFiles(const std::string &folder)
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
         const std::string name = entries->path().filename().string();
         std::error_code statusError;
-        if (name.starts_with('.') || !HasBookExtension(name) || !entries->is_regular_file(statusError))
+        if (name.starts_with('.') || !hasBookExtension(name) || !entries->is_regular_file(statusError))
             continue;
         names.push_back(name);
     }
     if (error)
         throw book::BookError("the folder cannot be read: " + error.message(), folder);
-    std::sort(names.begin(), names.end(), LessIgnoringCase);
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
 
     std::vector<std::string> paths;
     for (const std::string &name : names)

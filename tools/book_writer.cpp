@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int32_t kFirstChapterSection = 3;
 
-std::string Encoded(const std::u32string &text)
+std::string encoded(const std::u32string &text)
 {
     return windows1252::encode(QString::fromUcs4(text.data(), qsizetype(text.size())));
 }
@@ -19,11 +19,11 @@ std::string Encoded(const std::u32string &text)
 class BookLines
 {
 public:
-    void Add(const std::string &line) { m_lines.push_back(line + '\n'); }
-    void Add(const std::u32string &text) { Add(Encoded(text)); }
-    void OpenSection(std::int32_t section) { Add(book::sectionMarker(section)); }
-    void CloseSection() { Add(std::string(book::kTerminatorLine)); }
-    std::vector<std::string> Take() { return std::move(m_lines); }
+    void add(const std::string &line) { m_lines.push_back(line + '\n'); }
+    void add(const std::u32string &text) { add(encoded(text)); }
+    void openSection(std::int32_t section) { add(book::sectionMarker(section)); }
+    void closeSection() { add(std::string(book::kTerminatorLine)); }
+    std::vector<std::string> take() { return std::move(m_lines); }
 
 private:
     std::vector<std::string> m_lines;
@@ -31,33 +31,33 @@ private:
 
 } // namespace
 
-std::vector<std::string> BookFileLines(const SourceBook &book)
+std::vector<std::string> bookFileLines(const SourceBook &book)
 {
     const auto chapterCount = std::int32_t(book.chapters.size());
     BookLines lines;
-    lines.Add(book.title.text);
-    lines.Add(std::to_string(kFirstChapterSection - 1 + chapterCount));
+    lines.add(book.title.text);
+    lines.add(std::to_string(kFirstChapterSection - 1 + chapterCount));
 
-    lines.OpenSection(1);
+    lines.openSection(1);
     for (const SourceText &front : book.frontLines)
-        lines.Add(front.text);
-    lines.Add(book.title.text);
-    lines.CloseSection();
+        lines.add(front.text);
+    lines.add(book.title.text);
+    lines.closeSection();
 
-    lines.OpenSection(2);
+    lines.openSection(2);
     for (std::int32_t i = 0; i < chapterCount; ++i) {
-        lines.Add(Encoded(book.chapters[std::size_t(i)].name.text) + " ("
+        lines.add(encoded(book.chapters[std::size_t(i)].name.text) + " ("
             + std::to_string(kFirstChapterSection + i) + ")");
     }
-    lines.CloseSection();
+    lines.closeSection();
 
     for (std::int32_t i = 0; i < chapterCount; ++i) {
-        lines.OpenSection(kFirstChapterSection + i);
+        lines.openSection(kFirstChapterSection + i);
         for (const SourceText &line : book.chapters[std::size_t(i)].lines)
-            lines.Add(line.text);
-        lines.CloseSection();
+            lines.add(line.text);
+        lines.closeSection();
     }
-    return lines.Take();
+    return lines.take();
 }
 
 } // namespace book_tools

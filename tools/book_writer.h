@@ -15,6 +15,6 @@ namespace book_tools {
 //   [3] ... one section per chapter, in order.
 // Expects a book CheckSourceBook finds no error in; a character with no
 // Windows-1252 form would become "?".
-std::vector<std::string> BookFileLines(const SourceBook &book);
+std::vector<std::string> bookFileLines(const SourceBook &book);
 
 } // namespace book_tools

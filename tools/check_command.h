@@ -10,6 +10,6 @@ namespace book_tools {
 // ListBookFiles). Prints every finding, then a summary line such as
 // "2 books checked: 1 error, 0 warnings", to out; writes no file. Returns 0
 // when no error was found, 1 otherwise.
-int RunCheck(const std::vector<std::string> &paths, std::ostream &out);
+int runCheck(const std::vector<std::string> &paths, std::ostream &out);
 
 } // namespace book_tools

@@ -9,17 +9,17 @@ namespace book_tools {
 
 namespace {
 
-bool IsHelp(const std::string &arg)
+bool isHelp(const std::string &arg)
 {
     return arg == "--help" || arg == "-h";
 }
 
-bool IsOption(const std::string &arg)
+bool isOption(const std::string &arg)
 {
     return arg.size() > 1 && arg.front() == '-';
 }
 
-std::uint32_t ParseSeed(const std::string &text)
+std::uint32_t parseSeed(const std::string &text)
 {
     std::uint32_t seed = 0;
     const char *end = text.data() + text.size();
@@ -29,7 +29,7 @@ std::uint32_t ParseSeed(const std::string &text)
     return seed;
 }
 
-CheckRequest ParseCheck(const std::vector<std::string> &args)
+CheckRequest parseCheck(const std::vector<std::string> &args)
 {
     CheckRequest request;
     bool optionsEnded = false;
@@ -37,7 +37,7 @@ CheckRequest ParseCheck(const std::vector<std::string> &args)
         const std::string &arg = args[i];
         if (!optionsEnded && arg == "--")
             optionsEnded = true;
-        else if (!optionsEnded && IsOption(arg))
+        else if (!optionsEnded && isOption(arg))
             throw UsageError("check: unknown option '" + arg + "'");
         else
             request.paths.push_back(arg);
@@ -49,7 +49,7 @@ CheckRequest ParseCheck(const std::vector<std::string> &args)
 
 // Takes --seed N, --seed=N or --force at args[i] (and the value after it);
 // false when args[i] is none of them.
-bool TakeSeedOrForce(const std::string &command, const std::vector<std::string> &args, std::size_t &i,
+bool takeSeedOrForce(const std::string &command, const std::vector<std::string> &args, std::size_t &i,
     std::uint32_t &seed, bool &force)
 {
     constexpr std::string_view kSeedEquals = "--seed=";
@@ -59,24 +59,24 @@ bool TakeSeedOrForce(const std::string &command, const std::vector<std::string> 
     } else if (arg == "--seed") {
         if (i + 1 == args.size())
             throw UsageError(command + ": --seed needs a value");
-        seed = ParseSeed(args[++i]);
+        seed = parseSeed(args[++i]);
     } else if (arg.starts_with(kSeedEquals)) {
-        seed = ParseSeed(arg.substr(kSeedEquals.size()));
+        seed = parseSeed(arg.substr(kSeedEquals.size()));
     } else {
         return false;
     }
     return true;
 }
 
-ScrambleOptions ParseScramble(const std::vector<std::string> &args)
+ScrambleOptions parseScramble(const std::vector<std::string> &args)
 {
     ScrambleOptions options;
     bool haveBook = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (TakeSeedOrForce("scramble", args, i, options.seed, options.force))
+        if (takeSeedOrForce("scramble", args, i, options.seed, options.force))
             continue;
-        if (IsOption(arg)) {
+        if (isOption(arg)) {
             throw UsageError("scramble: unknown option '" + arg + "'");
         } else if (haveBook) {
             throw UsageError("scramble: one book file at a time");
@@ -90,15 +90,15 @@ ScrambleOptions ParseScramble(const std::vector<std::string> &args)
     return options;
 }
 
-ImportOptions ParseImport(const std::vector<std::string> &args)
+ImportOptions parseImport(const std::vector<std::string> &args)
 {
     ImportOptions options;
     std::vector<std::string> paths;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (TakeSeedOrForce("import", args, i, options.seed, options.force))
+        if (takeSeedOrForce("import", args, i, options.seed, options.force))
             continue;
-        if (IsOption(arg))
+        if (isOption(arg))
             throw UsageError("import: unknown option '" + arg + "'");
         paths.push_back(arg);
     }
@@ -111,29 +111,29 @@ ImportOptions ParseImport(const std::vector<std::string> &args)
 
 } // namespace
 
-Request ParseCommandLine(const std::vector<std::string> &args)
+Request parseCommandLine(const std::vector<std::string> &args)
 {
     if (args.empty())
         throw UsageError("no command given");
     const std::string &command = args.front();
-    if (IsHelp(command))
+    if (isHelp(command))
         return HelpRequest {};
     if (command == "--version")
         return VersionRequest {};
     for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
-        if (IsHelp(args[i]))
+        if (isHelp(args[i]))
             return HelpRequest {};
     }
     if (command == "check")
-        return ParseCheck(args);
+        return parseCheck(args);
     if (command == "scramble")
-        return ParseScramble(args);
+        return parseScramble(args);
     if (command == "import")
-        return ParseImport(args);
+        return parseImport(args);
     throw UsageError("unknown command '" + command + "'");
 }
 
-std::string UsageText()
+std::string usageText()
 {
     return R"(Usage: frasorio-libro check PATH...
        frasorio-libro scramble BOOK.txt [--seed N] [--force]
@@ -195,7 +195,7 @@ failed, 2 usage error.
 )" FRASORIO_TITLE ", " FRASORIO_PUBLISHER_ADDRESS "\n";
 }
 
-std::string VersionText()
+std::string versionText()
 {
     return "frasorio-libro (" FRASORIO_TITLE ")\n";
 }

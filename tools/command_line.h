@@ -33,12 +33,12 @@ using Request = std::variant<HelpRequest, VersionRequest, CheckRequest, Scramble
 // N is a decimal from 0 to 4294967295; "--seed=N" works too. "--help" after
 // a command asks for help as well. Throws UsageError with the message for
 // the user on a usage error.
-Request ParseCommandLine(const std::vector<std::string> &args);
+Request parseCommandLine(const std::vector<std::string> &args);
 
 // The text printed for --help.
-std::string UsageText();
+std::string usageText();
 
 // The line printed for --version: the tool's name and the program's version.
-std::string VersionText();
+std::string versionText();
 
 } // namespace book_tools

@@ -15,6 +15,6 @@ namespace book_tools {
 // whose scrambled text would read as a marker or a terminator line keeps
 // its stored form, so the companion's sections match the book's.
 // Throws book::BookError when the count line is not an integer of at least 1.
-std::vector<std::string> BuildCompanionLines(const TextFile &book, std::uint32_t seed);
+std::vector<std::string> buildCompanionLines(const TextFile &book, std::uint32_t seed);
 
 } // namespace book_tools

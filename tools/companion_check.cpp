@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kListedWords = 3;
 
-std::string ListWords(const std::vector<std::string> &words)
+std::string listWords(const std::vector<std::string> &words)
 {
     std::string text;
     for (std::size_t i = 0; i < words.size() && i < kListedWords; ++i)
@@ -22,17 +22,17 @@ std::string ListWords(const std::vector<std::string> &words)
     return text;
 }
 
-std::string DescribeDifference(const WordDifference &difference)
+std::string describeDifference(const WordDifference &difference)
 {
     std::string text;
     if (!difference.missing.empty())
-        text += "missing " + ListWords(difference.missing);
+        text += "missing " + listWords(difference.missing);
     if (!difference.extra.empty())
-        text += (text.empty() ? "extra " : "; extra ") + ListWords(difference.extra);
+        text += (text.empty() ? "extra " : "; extra ") + listWords(difference.extra);
     return text;
 }
 
-std::string LineCountText(std::size_t count)
+std::string lineCountText(std::size_t count)
 {
     return std::to_string(count) + (count == 1 ? " content line" : " content lines");
 }
@@ -44,26 +44,26 @@ struct SectionPair
     SectionSpan companion;
 };
 
-void CheckLineCounts(const TextFile &companion, const SectionPair &pair, Diagnostics &found)
+void checkLineCounts(const TextFile &companion, const SectionPair &pair, Diagnostics &found)
 {
-    const std::size_t bookCount = pair.book.LineCount();
-    const std::size_t companionCount = pair.companion.LineCount();
+    const std::size_t bookCount = pair.book.lineCount();
+    const std::size_t companionCount = pair.companion.lineCount();
     if (bookCount == companionCount)
         return;
     const long markerLine = static_cast<long>(pair.companion.marker) + 1;
     const std::string message = "section " + book::sectionMarker(pair.section) + ": "
-        + LineCountText(companionCount) + ", but the book has " + std::to_string(bookCount);
+        + lineCountText(companionCount) + ", but the book has " + std::to_string(bookCount);
     if (companionCount < bookCount)
-        found.push_back(MakeError(companion.path, markerLine, message));
+        found.push_back(makeError(companion.path, markerLine, message));
     else
         found.push_back(
-            MakeWarning(companion.path, markerLine, message + "; the extra lines have no reference line"));
+            makeWarning(companion.path, markerLine, message + "; the extra lines have no reference line"));
 }
 
-void CheckLines(const TextFile &book, const TextFile &companion, const SectionPair &pair, Diagnostics &found)
+void checkLines(const TextFile &book, const TextFile &companion, const SectionPair &pair, Diagnostics &found)
 {
     const std::string prefix = "section " + book::sectionMarker(pair.section) + ": ";
-    const std::size_t common = std::min(pair.book.LineCount(), pair.companion.LineCount());
+    const std::size_t common = std::min(pair.book.lineCount(), pair.companion.lineCount());
     for (std::size_t k = 0; k < common; ++k) {
         const std::size_t bookIndex = pair.book.firstLine + k;
         const std::size_t companionIndex = pair.companion.firstLine + k;
@@ -72,15 +72,15 @@ void CheckLines(const TextFile &book, const TextFile &companion, const SectionPa
         const long lineNumber = static_cast<long>(companionIndex) + 1;
         const std::string bookLine = "line " + std::to_string(bookIndex + 1) + " of the book";
 
-        const WordDifference difference = CompareWords(reference, scrambled);
-        if (!difference.Empty()) {
-            found.push_back(MakeError(companion.path, lineNumber,
-                prefix + "not the same words as " + bookLine + ": " + DescribeDifference(difference)));
+        const WordDifference difference = compareWords(reference, scrambled);
+        if (!difference.empty()) {
+            found.push_back(makeError(companion.path, lineNumber,
+                prefix + "not the same words as " + bookLine + ": " + describeDifference(difference)));
             continue;
         }
-        const auto words = SplitWords(reference);
-        if (HasTwoDifferentWords(words) && SplitWords(scrambled) == words) {
-            found.push_back(MakeWarning(companion.path, lineNumber,
+        const auto words = splitWords(reference);
+        if (hasTwoDifferentWords(words) && splitWords(scrambled) == words) {
+            found.push_back(makeWarning(companion.path, lineNumber,
                 prefix + "the words keep the order of " + bookLine + "; the line is not scrambled"));
         }
     }
@@ -88,34 +88,34 @@ void CheckLines(const TextFile &book, const TextFile &companion, const SectionPa
 
 } // namespace
 
-Diagnostics CheckCompanionText(const TextFile &book, const TextFile &companion)
+Diagnostics checkCompanionText(const TextFile &book, const TextFile &companion)
 {
     Diagnostics found;
-    if (const auto warning = EncodingWarning(companion))
+    if (const auto warning = encodingWarning(companion))
         found.push_back(*warning);
-    const auto count = ValidSectionCount(book);
+    const auto count = validSectionCount(book);
     if (!count)
         return found;
 
     const SectionIndex bookIndex(book.lines);
     const SectionIndex companionIndex(companion.lines);
     const long endLine = static_cast<long>(companion.lines.size());
-    for (const std::int32_t section : bookIndex.PresentSections(*count)) {
-        const auto companionSpan = companionIndex.Find(section);
+    for (const std::int32_t section : bookIndex.presentSections(*count)) {
+        const auto companionSpan = companionIndex.find(section);
         if (!companionSpan) {
             found.push_back(
-                MakeError(companion.path, endLine, "section " + book::sectionMarker(section) + " not found"));
+                makeError(companion.path, endLine, "section " + book::sectionMarker(section) + " not found"));
             continue;
         }
-        const SectionPair pair { section, *bookIndex.Find(section), *companionSpan };
+        const SectionPair pair { section, *bookIndex.find(section), *companionSpan };
         if (!pair.companion.terminated) {
-            found.push_back(MakeError(companion.path, static_cast<long>(pair.companion.marker) + 1,
-                MissingTerminatorMessage(section)));
+            found.push_back(makeError(companion.path, static_cast<long>(pair.companion.marker) + 1,
+                missingTerminatorMessage(section)));
         }
-        CheckLineCounts(companion, pair, found);
-        CheckLines(book, companion, pair, found);
+        checkLineCounts(companion, pair, found);
+        checkLines(book, companion, pair, found);
     }
-    SortByLine(found);
+    sortByLine(found);
     return found;
 }
 

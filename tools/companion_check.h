@@ -12,6 +12,6 @@ namespace book_tools {
 // the same words as the book's line, repeats counted, and not in the same
 // order when it has two or more different words; the encoding. With an
 // invalid count line only the encoding is checked. Sorted by line.
-Diagnostics CheckCompanionText(const TextFile &book, const TextFile &companion);
+Diagnostics checkCompanionText(const TextFile &book, const TextFile &companion);
 
 } // namespace book_tools

@@ -4,17 +4,17 @@
 
 namespace book_tools {
 
-Diagnostic MakeError(std::string path, long line, std::string message)
+Diagnostic makeError(std::string path, long line, std::string message)
 {
     return { Severity::Error, std::move(path), line, std::move(message) };
 }
 
-Diagnostic MakeWarning(std::string path, long line, std::string message)
+Diagnostic makeWarning(std::string path, long line, std::string message)
 {
     return { Severity::Warning, std::move(path), line, std::move(message) };
 }
 
-std::string FormatDiagnostic(const Diagnostic &diagnostic)
+std::string formatDiagnostic(const Diagnostic &diagnostic)
 {
     std::string text = diagnostic.path;
     if (diagnostic.line > 0)
@@ -25,13 +25,13 @@ std::string FormatDiagnostic(const Diagnostic &diagnostic)
     return text + diagnostic.message;
 }
 
-void SortByLine(Diagnostics &diagnostics)
+void sortByLine(Diagnostics &diagnostics)
 {
     std::stable_sort(diagnostics.begin(), diagnostics.end(),
         [](const Diagnostic &a, const Diagnostic &b) { return a.line < b.line; });
 }
 
-long CountErrors(const Diagnostics &diagnostics)
+long countErrors(const Diagnostics &diagnostics)
 {
     return std::count_if(diagnostics.begin(), diagnostics.end(),
         [](const Diagnostic &d) { return d.severity == Severity::Error; });

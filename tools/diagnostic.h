@@ -23,16 +23,16 @@ struct Diagnostic
 
 using Diagnostics = std::vector<Diagnostic>;
 
-Diagnostic MakeError(std::string path, long line, std::string message);
-Diagnostic MakeWarning(std::string path, long line, std::string message);
+Diagnostic makeError(std::string path, long line, std::string message);
+Diagnostic makeWarning(std::string path, long line, std::string message);
 
 // "FILE:LINE: error: message", "FILE:LINE:COLUMN: error: message" when the
 // column is known, or "FILE: error: message" when the line is 0.
-std::string FormatDiagnostic(const Diagnostic &diagnostic);
+std::string formatDiagnostic(const Diagnostic &diagnostic);
 
 // Orders the findings by line, keeping the order of findings on one line.
-void SortByLine(Diagnostics &diagnostics);
+void sortByLine(Diagnostics &diagnostics);
 
-long CountErrors(const Diagnostics &diagnostics);
+long countErrors(const Diagnostics &diagnostics);
 
 } // namespace book_tools

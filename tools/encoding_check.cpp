@@ -7,7 +7,7 @@ namespace book_tools {
 
 namespace {
 
-bool StartsWithByteOrderMark(const TextFile &file)
+bool startsWithByteOrderMark(const TextFile &file)
 {
     if (file.rawLines.empty())
         return false;
@@ -17,20 +17,20 @@ bool StartsWithByteOrderMark(const TextFile &file)
         kMarks.begin(), kMarks.end(), [first](std::string_view mark) { return first.starts_with(mark); });
 }
 
-bool HasNonAscii(std::string_view bytes)
+bool hasNonAscii(std::string_view bytes)
 {
     return std::any_of(
         bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-bool InRange(unsigned char c, unsigned char low, unsigned char high)
+bool inRange(unsigned char c, unsigned char low, unsigned char high)
 {
     return c >= low && c <= high;
 }
 
 } // namespace
 
-bool IsValidUtf8(std::string_view bytes)
+bool isValidUtf8(std::string_view bytes)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -44,15 +44,15 @@ bool IsValidUtf8(std::string_view bytes)
         std::size_t continuation = 0;
         unsigned char low = 0x80;
         unsigned char high = 0xBF;
-        if (InRange(lead, 0xC2, 0xDF)) {
+        if (inRange(lead, 0xC2, 0xDF)) {
             continuation = 1;
-        } else if (InRange(lead, 0xE0, 0xEF)) {
+        } else if (inRange(lead, 0xE0, 0xEF)) {
             continuation = 2;
             if (lead == 0xE0)
                 low = 0xA0;
             else if (lead == 0xED)
                 high = 0x9F;
-        } else if (InRange(lead, 0xF0, 0xF4)) {
+        } else if (inRange(lead, 0xF0, 0xF4)) {
             continuation = 3;
             if (lead == 0xF0)
                 low = 0x90;
@@ -65,7 +65,7 @@ bool IsValidUtf8(std::string_view bytes)
             return false;
         for (std::size_t k = 1; k <= continuation; ++k) {
             const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if (k == 1 ? !InRange(c, low, high) : !InRange(c, 0x80, 0xBF))
+            if (k == 1 ? !inRange(c, low, high) : !inRange(c, 0x80, 0xBF))
                 return false;
         }
         i += continuation + 1;
@@ -73,10 +73,10 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::optional<Diagnostic> EncodingWarning(const TextFile &file)
+std::optional<Diagnostic> encodingWarning(const TextFile &file)
 {
-    if (StartsWithByteOrderMark(file)) {
-        return MakeWarning(
+    if (startsWithByteOrderMark(file)) {
+        return makeWarning(
             file.path, 1, "the file starts with a byte-order mark; books are read as Windows-1252");
     }
     // A multi-byte sequence never holds an LF, so the lines can be
@@ -84,16 +84,16 @@ std::optional<Diagnostic> EncodingWarning(const TextFile &file)
     long firstNonAscii = 0;
     for (std::size_t i = 0; i < file.rawLines.size(); ++i) {
         const std::string &raw = file.rawLines[i];
-        if (!HasNonAscii(raw))
+        if (!hasNonAscii(raw))
             continue;
-        if (!IsValidUtf8(raw))
+        if (!isValidUtf8(raw))
             return std::nullopt;
         if (firstNonAscii == 0)
             firstNonAscii = static_cast<long>(i) + 1;
     }
     if (firstNonAscii == 0)
         return std::nullopt;
-    return MakeWarning(file.path, firstNonAscii,
+    return makeWarning(file.path, firstNonAscii,
         "the file looks like UTF-8; books are read as Windows-1252, "
         "so accented letters would show wrongly");
 }

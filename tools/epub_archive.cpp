@@ -33,12 +33,12 @@ EpubArchive::~EpubArchive()
     zip_discard(m_archive);
 }
 
-bool EpubArchive::Has(const std::string &member) const
+bool EpubArchive::has(const std::string &member) const
 {
     return zip_name_locate(m_archive, member.c_str(), 0) >= 0;
 }
 
-std::string EpubArchive::Read(const std::string &member) const
+std::string EpubArchive::read(const std::string &member) const
 {
     const std::string where = m_path + ":" + member;
     zip_stat_t stat;

@@ -18,12 +18,12 @@ public:
     EpubArchive(const EpubArchive &) = delete;
     EpubArchive &operator=(const EpubArchive &) = delete;
 
-    bool Has(const std::string &member) const;
+    bool has(const std::string &member) const;
 
     // The member's bytes. Throws book::BookError when it is missing, larger
     // than a book's page can sensibly be (a guard against ZIP bombs), or
     // cannot be read (encrypted with a ZIP password, damaged).
-    std::string Read(const std::string &member) const;
+    std::string read(const std::string &member) const;
 
 private:
     std::string m_path;

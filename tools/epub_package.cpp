@@ -13,104 +13,104 @@ namespace {
 using namespace epub_xml;
 
 // Font obfuscation is allowed in books without DRM and hides no text.
-bool IsFontObfuscation(const std::string &algorithm)
+bool isFontObfuscation(const std::string &algorithm)
 {
     return algorithm == "http://www.idpf.org/2008/embedding" || algorithm == "http://ns.adobe.com/pdf/enc#RC";
 }
 
-void RefuseDrm(const EpubArchive &archive, const std::string &archivePath)
+void refuseDrm(const EpubArchive &archive, const std::string &archivePath)
 {
     const std::string drm = "the EPUB is encrypted (DRM); only EPUBs without DRM can be imported";
-    if (archive.Has("META-INF/rights.xml"))
+    if (archive.has("META-INF/rights.xml"))
         throw book::BookError(drm, archivePath);
-    if (!archive.Has("META-INF/encryption.xml"))
+    if (!archive.has("META-INF/encryption.xml"))
         return;
     const std::string member = "META-INF/encryption.xml";
-    const Document encryption = ParseXml(archive.Read(member), archivePath + ":" + member);
-    for (xmlNode *method : FindAll(xmlDocGetRootElement(encryption.get()), "EncryptionMethod")) {
-        if (!IsFontObfuscation(Attribute(method, "Algorithm").value_or("")))
+    const Document encryption = parseXml(archive.read(member), archivePath + ":" + member);
+    for (xmlNode *method : findAll(xmlDocGetRootElement(encryption.get()), "EncryptionMethod")) {
+        if (!isFontObfuscation(attribute(method, "Algorithm").value_or("")))
             throw book::BookError(drm, archivePath);
     }
 }
 
-std::string PackageMember(const EpubArchive &archive, const std::string &archivePath)
+std::string packageMember(const EpubArchive &archive, const std::string &archivePath)
 {
     const std::string member = "META-INF/container.xml";
-    if (!archive.Has(member))
+    if (!archive.has(member))
         throw book::BookError("not an EPUB: the archive has no " + member, archivePath);
-    const Document container = ParseXml(archive.Read(member), archivePath + ":" + member);
-    const xmlNode *rootfile = FindFirst(xmlDocGetRootElement(container.get()), "rootfile");
-    const std::optional<std::string> path = rootfile ? Attribute(rootfile, "full-path") : std::nullopt;
+    const Document container = parseXml(archive.read(member), archivePath + ":" + member);
+    const xmlNode *rootfile = findFirst(xmlDocGetRootElement(container.get()), "rootfile");
+    const std::optional<std::string> path = rootfile ? attribute(rootfile, "full-path") : std::nullopt;
     if (!path || path->empty())
         throw book::BookError("not an EPUB: no package document named", archivePath + ":" + member);
-    if (!archive.Has(*path))
+    if (!archive.has(*path))
         throw book::BookError("not an EPUB: the package document " + *path + " is missing", archivePath);
     return *path;
 }
 
-EpubLabel LabelOf(const xmlNode *node, const std::string &member)
+EpubLabel labelOf(const xmlNode *node, const std::string &member)
 {
-    return { TextOf(node), member, LineOf(node) };
+    return { textOf(node), member, lineOf(node) };
 }
 
 // The top-level entries of an EPUB 3 nav: the links (or their stand-ins)
 // of the first list's items.
-void ReadNavEntries(xmlNode *nav, const std::string &member, std::vector<EpubEntry> &entries)
+void readNavEntries(xmlNode *nav, const std::string &member, std::vector<EpubEntry> &entries)
 {
-    xmlNode *list = FindFirst(nav, "ol");
+    xmlNode *list = findFirst(nav, "ol");
     if (!list)
         return;
-    for (xmlNode *item : ChildElements(list, "li")) {
+    for (xmlNode *item : childElements(list, "li")) {
         // An item whose heading is a span has no target of its own.
-        const std::vector<xmlNode *> links = ChildElements(item, "a");
+        const std::vector<xmlNode *> links = childElements(item, "a");
         const std::optional<std::string> href
-            = links.empty() ? std::nullopt : Attribute(links.front(), "href");
+            = links.empty() ? std::nullopt : attribute(links.front(), "href");
         if (!href)
             continue;
         xmlNode *link = links.front();
-        entries.push_back({ LabelOf(link, member), ResolveHref(member, *href) });
+        entries.push_back({ labelOf(link, member), resolveHref(member, *href) });
     }
 }
 
-bool ReadNav(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
+bool readNav(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
     EpubPackage &package)
 {
-    const Document nav = ParseHtml(archive.Read(member), archivePath + ":" + member);
+    const Document nav = parseHtml(archive.read(member), archivePath + ":" + member);
     bool found = false;
-    for (xmlNode *element : FindAll(xmlDocGetRootElement(nav.get()), "nav")) {
-        if (AttributeHasWord(element, "type", "toc") && !found) {
-            ReadNavEntries(element, member, package.entries);
+    for (xmlNode *element : findAll(xmlDocGetRootElement(nav.get()), "nav")) {
+        if (attributeHasWord(element, "type", "toc") && !found) {
+            readNavEntries(element, member, package.entries);
             found = true;
-        } else if (AttributeHasWord(element, "type", "landmarks")) {
-            for (xmlNode *link : FindAll(element, "a")) {
-                const bool skipped = AttributeHasWord(link, "type", "cover")
-                    || AttributeHasWord(link, "type", "titlepage") || AttributeHasWord(link, "type", "toc");
-                if (skipped && Attribute(link, "href"))
-                    package.notChapters.push_back(ResolveHref(member, *Attribute(link, "href")));
+        } else if (attributeHasWord(element, "type", "landmarks")) {
+            for (xmlNode *link : findAll(element, "a")) {
+                const bool skipped = attributeHasWord(link, "type", "cover")
+                    || attributeHasWord(link, "type", "titlepage") || attributeHasWord(link, "type", "toc");
+                if (skipped && attribute(link, "href"))
+                    package.notChapters.push_back(resolveHref(member, *attribute(link, "href")));
             }
         }
     }
     return found;
 }
 
-bool ReadNcx(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
+bool readNcx(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
     EpubPackage &package)
 {
-    const Document ncx = ParseXml(archive.Read(member), archivePath + ":" + member);
-    xmlNode *navMap = FindFirst(xmlDocGetRootElement(ncx.get()), "navMap");
+    const Document ncx = parseXml(archive.read(member), archivePath + ":" + member);
+    xmlNode *navMap = findFirst(xmlDocGetRootElement(ncx.get()), "navMap");
     if (!navMap)
         return false;
-    for (xmlNode *point : ChildElements(navMap, "navPoint")) {
-        xmlNode *label = FindFirst(point, "text");
-        xmlNode *content = FindFirst(point, "content");
-        const std::optional<std::string> source = content ? Attribute(content, "src") : std::nullopt;
+    for (xmlNode *point : childElements(navMap, "navPoint")) {
+        xmlNode *label = findFirst(point, "text");
+        xmlNode *content = findFirst(point, "content");
+        const std::optional<std::string> source = content ? attribute(content, "src") : std::nullopt;
         if (label && source)
-            package.entries.push_back({ LabelOf(label, member), ResolveHref(member, *source) });
+            package.entries.push_back({ labelOf(label, member), resolveHref(member, *source) });
     }
     return true;
 }
 
-std::string PercentDecoded(std::string_view text)
+std::string percentDecoded(std::string_view text)
 {
     std::string decoded;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -127,12 +127,12 @@ std::string PercentDecoded(std::string_view text)
 
 } // namespace
 
-EpubTarget ResolveHref(const std::string &fromMember, const std::string &href)
+EpubTarget resolveHref(const std::string &fromMember, const std::string &href)
 {
     const std::size_t hash = href.find('#');
-    const std::string path = PercentDecoded(href.substr(0, hash));
+    const std::string path = percentDecoded(href.substr(0, hash));
     EpubTarget target;
-    target.fragment = hash == std::string::npos ? "" : PercentDecoded(href.substr(hash + 1));
+    target.fragment = hash == std::string::npos ? "" : percentDecoded(href.substr(hash + 1));
     if (path.empty()) {
         target.member = fromMember;
         return target;
@@ -157,52 +157,52 @@ EpubTarget ResolveHref(const std::string &fromMember, const std::string &href)
     return target;
 }
 
-EpubPackage ReadEpubPackage(const EpubArchive &archive, const std::string &archivePath)
+EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archivePath)
 {
-    RefuseDrm(archive, archivePath);
+    refuseDrm(archive, archivePath);
     EpubPackage package;
-    package.packageMember = PackageMember(archive, archivePath);
+    package.packageMember = packageMember(archive, archivePath);
     const std::string &opfMember = package.packageMember;
-    const Document opf = ParseXml(archive.Read(opfMember), archivePath + ":" + opfMember);
+    const Document opf = parseXml(archive.read(opfMember), archivePath + ":" + opfMember);
     xmlNode *root = xmlDocGetRootElement(opf.get());
 
-    if (xmlNode *metadata = FindFirst(root, "metadata")) {
-        if (xmlNode *title = FindFirst(metadata, "title"))
-            package.title = LabelOf(title, opfMember);
-        for (xmlNode *creator : FindAll(metadata, "creator"))
-            package.creators.push_back(LabelOf(creator, opfMember));
+    if (xmlNode *metadata = findFirst(root, "metadata")) {
+        if (xmlNode *title = findFirst(metadata, "title"))
+            package.title = labelOf(title, opfMember);
+        for (xmlNode *creator : findAll(metadata, "creator"))
+            package.creators.push_back(labelOf(creator, opfMember));
     }
 
     std::map<std::string, std::string> manifest; // id to member
     std::string navMember;
-    for (xmlNode *item : FindAll(FindFirst(root, "manifest"), "item")) {
-        const std::string id = Attribute(item, "id").value_or("");
-        const std::string member = ResolveHref(opfMember, Attribute(item, "href").value_or("")).member;
-        if (navMember.empty() && AttributeHasWord(item, "properties", "nav"))
+    for (xmlNode *item : findAll(findFirst(root, "manifest"), "item")) {
+        const std::string id = attribute(item, "id").value_or("");
+        const std::string member = resolveHref(opfMember, attribute(item, "href").value_or("")).member;
+        if (navMember.empty() && attributeHasWord(item, "properties", "nav"))
             navMember = member;
         manifest[id] = member;
     }
 
-    xmlNode *spine = FindFirst(root, "spine");
-    for (xmlNode *itemref : FindAll(spine, "itemref")) {
-        const auto item = manifest.find(Attribute(itemref, "idref").value_or(""));
+    xmlNode *spine = findFirst(root, "spine");
+    for (xmlNode *itemref : findAll(spine, "itemref")) {
+        const auto item = manifest.find(attribute(itemref, "idref").value_or(""));
         if (item != manifest.end())
             package.spine.push_back(item->second);
     }
-    for (xmlNode *reference : FindAll(FindFirst(root, "guide"), "reference")) {
-        const std::string type = Attribute(reference, "type").value_or("");
+    for (xmlNode *reference : findAll(findFirst(root, "guide"), "reference")) {
+        const std::string type = attribute(reference, "type").value_or("");
         if (type == "cover" || type == "title-page" || type == "toc")
-            package.notChapters.push_back(ResolveHref(opfMember, Attribute(reference, "href").value_or("")));
+            package.notChapters.push_back(resolveHref(opfMember, attribute(reference, "href").value_or("")));
     }
 
     bool haveNavigation = false;
-    if (!navMember.empty() && archive.Has(navMember)) {
+    if (!navMember.empty() && archive.has(navMember)) {
         package.notChapters.push_back({ navMember, "" });
-        haveNavigation = ReadNav(archive, archivePath, navMember, package);
+        haveNavigation = readNav(archive, archivePath, navMember, package);
     }
-    const auto ncx = spine ? manifest.find(Attribute(spine, "toc").value_or("")) : manifest.end();
-    if (!haveNavigation && ncx != manifest.end() && archive.Has(ncx->second))
-        haveNavigation = ReadNcx(archive, archivePath, ncx->second, package);
+    const auto ncx = spine ? manifest.find(attribute(spine, "toc").value_or("")) : manifest.end();
+    if (!haveNavigation && ncx != manifest.end() && archive.has(ncx->second))
+        haveNavigation = readNcx(archive, archivePath, ncx->second, package);
     if (!haveNavigation) {
         throw book::BookError("the EPUB has no table of contents (neither a nav document nor an NCX)",
             archivePath + ":" + opfMember);

@@ -50,10 +50,10 @@ struct EpubPackage
 // book::BookError (path "ARCHIVE" or "ARCHIVE:MEMBER") when the EPUB is
 // encrypted (DRM), misses its container or package document, or has no
 // navigation.
-EpubPackage ReadEpubPackage(const EpubArchive &archive, const std::string &archivePath);
+EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archivePath);
 
 // The member a link in a member points at: the href's path, percent-decoded,
 // taken from the member's folder, "." and ".." resolved; and its fragment.
-EpubTarget ResolveHref(const std::string &fromMember, const std::string &href);
+EpubTarget resolveHref(const std::string &fromMember, const std::string &href);
 
 } // namespace book_tools

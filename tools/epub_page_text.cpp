@@ -20,25 +20,25 @@ constexpr std::array<std::string_view, 31> kBlockElements = { "p", "div", "li", 
     "h3", "h4", "h5", "h6", "section", "article", "header", "footer", "aside", "main", "body", "dd", "dt",
     "dl", "figcaption", "figure", "pre", "table", "tr", "td", "th", "ul", "ol", "hr", "address" };
 
-bool IsOneOf(const xmlNode *node, const auto &names)
+bool isOneOf(const xmlNode *node, const auto &names)
 {
-    const std::string_view name = LocalName(node->name);
+    const std::string_view name = localNameOf(node->name);
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool IsHeading(const xmlNode *node)
+bool isHeading(const xmlNode *node)
 {
-    const std::string_view name = LocalName(node->name);
+    const std::string_view name = localNameOf(node->name);
     return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
 
-bool IsNoteMarker(const xmlNode *node)
+bool isNoteMarker(const xmlNode *node)
 {
-    if (IsElement(node, "a")) {
-        return AttributeHasWord(node, "type", "noteref") || AttributeHasWord(node, "role", "doc-noteref")
-            || AttributeHasWord(node, "class", "footnote-ref");
+    if (isElement(node, "a")) {
+        return attributeHasWord(node, "type", "noteref") || attributeHasWord(node, "role", "doc-noteref")
+            || attributeHasWord(node, "class", "footnote-ref");
     }
-    if (!IsElement(node, "sup"))
+    if (!isElement(node, "sup"))
         return false;
     const xmlNode *only = nullptr;
     for (const xmlNode *child = node->children; child; child = child->next) {
@@ -46,26 +46,26 @@ bool IsNoteMarker(const xmlNode *node)
             if (only)
                 return false;
             only = child;
-        } else if (child->type == XML_TEXT_NODE && !TextOf(child).empty()
-            && TextOf(child).find_first_not_of(" \t\r\n") != std::string::npos) {
+        } else if (child->type == XML_TEXT_NODE && !textOf(child).empty()
+            && textOf(child).find_first_not_of(" \t\r\n") != std::string::npos) {
             return false;
         }
     }
-    return IsElement(only, "a") && Attribute(only, "href");
+    return isElement(only, "a") && attribute(only, "href");
 }
 
-bool IsNotes(const xmlNode *node)
+bool isNotes(const xmlNode *node)
 {
     for (const std::string_view word :
         { "footnote", "footnotes", "endnote", "endnotes", "rearnote", "rearnotes" }) {
-        if (AttributeHasWord(node, "type", word))
+        if (attributeHasWord(node, "type", word))
             return true;
     }
-    return AttributeHasWord(node, "role", "doc-endnotes") || AttributeHasWord(node, "role", "doc-footnote")
-        || AttributeHasWord(node, "role", "doc-endnote");
+    return attributeHasWord(node, "role", "doc-endnotes") || attributeHasWord(node, "role", "doc-footnote")
+        || attributeHasWord(node, "role", "doc-endnote");
 }
 
-bool IsBlank(const std::u32string &text)
+bool isBlank(const std::u32string &text)
 {
     return text.find_first_not_of(U" \t\u00A0") == std::u32string::npos;
 }
@@ -78,70 +78,70 @@ public:
     {
     }
 
-    void Walk(const xmlNode *node)
+    void walk(const xmlNode *node)
     {
         for (const xmlNode *child = node->children; child; child = child->next) {
             if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
-                AddText(child);
+                addText(child);
             else if (child->type == XML_ELEMENT_NODE)
-                WalkElement(child);
+                walkElement(child);
         }
     }
 
-    PageText Take()
+    PageText take()
     {
-        EndLine();
+        endLine();
         return std::move(m_page);
     }
 
 private:
-    void WalkElement(const xmlNode *element)
+    void walkElement(const xmlNode *element)
     {
-        MarkAnchor(element);
-        if (IsOneOf(element, kSilentElements) || IsNoteMarker(element) || IsNotes(element))
+        markAnchor(element);
+        if (isOneOf(element, kSilentElements) || isNoteMarker(element) || isNotes(element))
             return;
-        if (IsElement(element, "br")) {
-            EndLine();
+        if (isElement(element, "br")) {
+            endLine();
             return;
         }
-        const bool block = IsOneOf(element, kBlockElements);
+        const bool block = isOneOf(element, kBlockElements);
         if (block)
-            EndLine();
-        const bool heading = IsHeading(element);
+            endLine();
+        const bool heading = isHeading(element);
         m_headingDepth += heading ? 1 : 0;
-        Walk(element);
+        walk(element);
         if (block)
-            EndLine();
+            endLine();
         m_headingDepth -= heading ? 1 : 0;
     }
 
-    void MarkAnchor(const xmlNode *element)
+    void markAnchor(const xmlNode *element)
     {
         for (const char *attribute : { "id", "name" }) {
-            const std::optional<std::string> id = Attribute(element, attribute);
+            const std::optional<std::string> id = attribute(element, attribute);
             if (id && m_targetIds.contains(*id) && !m_page.anchors.contains(*id)) {
-                EndLine();
+                endLine();
                 m_page.anchors[*id] = m_page.lines.size();
             }
         }
     }
 
-    void AddText(const xmlNode *node)
+    void addText(const xmlNode *node)
     {
-        std::u32string text = QString::fromStdString(TextOf(node)).toStdU32String();
+        std::u32string text = QString::fromStdString(textOf(node)).toStdU32String();
         // HTML white space is a blank wherever it stands.
         std::replace_if(
             text.begin(), text.end(), [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\f'; },
             U' ');
-        if (IsBlank(m_current.text) && !IsBlank(text))
-            m_current.line = LineOf(node);
+        if (isBlank(m_current.text) && !isBlank(text))
+            m_current.line = lineOf(node);
         m_current.text += text;
         m_current.heading = m_current.heading || m_headingDepth > 0;
     }
 
-    void EndLine()
+    void endLine()
     {
-        if (!IsBlank(m_current.text))
+        if (!isBlank(m_current.text))
             m_page.lines.push_back(m_current);
         m_current = {};
     }
@@ -154,13 +154,13 @@ private:
 
 } // namespace
 
-PageText ReadPageText(
+PageText readPageText(
     std::string_view bytes, const std::string &where, const std::set<std::string> &targetIds)
 {
-    const Document page = ParseHtml(bytes, where);
+    const Document page = parseHtml(bytes, where);
     PageWalker walker(targetIds);
-    walker.Walk(reinterpret_cast<const xmlNode *>(page.get()));
-    return walker.Take();
+    walker.walk(reinterpret_cast<const xmlNode *>(page.get()));
+    return walker.take();
 }
 
 } // namespace book_tools

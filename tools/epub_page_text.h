@@ -30,7 +30,7 @@ struct PageText
 // nothing. Each id of targetIds met in the page ends the line before it and
 // is recorded in anchors. Throws book::BookError (at where) when the page
 // cannot be parsed at all.
-PageText ReadPageText(
+PageText readPageText(
     std::string_view bytes, const std::string &where, const std::set<std::string> &targetIds);
 
 } // namespace book_tools

@@ -23,7 +23,7 @@ struct ReadingText
     std::map<std::string, std::size_t> anchors; // "member#id"
 };
 
-ReadingText ReadPages(const EpubArchive &archive, const std::string &archivePath, const EpubPackage &package)
+ReadingText readPages(const EpubArchive &archive, const std::string &archivePath, const EpubPackage &package)
 {
     std::map<std::string, std::set<std::string>> targetIds;
     for (const EpubEntry &entry : package.entries)
@@ -34,11 +34,11 @@ ReadingText ReadPages(const EpubArchive &archive, const std::string &archivePath
             continue;
         const std::string where = archivePath + ":" + member;
         reading.pageStarts[member] = reading.lines.size();
-        const PageText page = ReadPageText(archive.Read(member), where, targetIds[member]);
+        const PageText page = readPageText(archive.read(member), where, targetIds[member]);
         for (const auto &[id, index] : page.anchors)
             reading.anchors[member + "#" + id] = reading.lines.size() + index;
         for (const PageLine &line : page.lines) {
-            reading.lines.push_back(NormalisedText(line.text, where, line.line));
+            reading.lines.push_back(normalisedText(line.text, where, line.line));
             reading.headings.push_back(line.heading);
         }
     }
@@ -47,7 +47,7 @@ ReadingText ReadPages(const EpubArchive &archive, const std::string &archivePath
 
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 
-std::size_t PositionOf(const ReadingText &reading, const EpubTarget &target)
+std::size_t positionOf(const ReadingText &reading, const EpubTarget &target)
 {
     if (!target.fragment.empty()) {
         const auto anchor = reading.anchors.find(target.member + "#" + target.fragment);
@@ -58,30 +58,30 @@ std::size_t PositionOf(const ReadingText &reading, const EpubTarget &target)
     return start == reading.pageStarts.end() ? kNowhere : start->second;
 }
 
-bool SameText(const std::u32string &a, const std::u32string &b)
+bool sameText(const std::u32string &a, const std::u32string &b)
 {
     return QString::fromStdU32String(a).compare(QString::fromStdU32String(b), Qt::CaseInsensitive) == 0;
 }
 
-bool IsNotChapter(const EpubPackage &package, const EpubTarget &target)
+bool isNotChapter(const EpubPackage &package, const EpubTarget &target)
 {
     return std::any_of(package.notChapters.begin(), package.notChapters.end(), [&](const EpubTarget &other) {
         return other.member == target.member && (other.fragment.empty() || other.fragment == target.fragment);
     });
 }
 
-SourceText LabelText(const std::string &archivePath, const EpubLabel &label)
+SourceText labelText(const std::string &archivePath, const EpubLabel &label)
 {
-    return NormalisedText(
+    return normalisedText(
         QString::fromStdString(label.text).toStdU32String(), archivePath + ":" + label.member, label.line);
 }
 
-std::vector<SourceChapter> Chapters(const std::string &archivePath, const EpubPackage &package,
+std::vector<SourceChapter> chapters(const std::string &archivePath, const EpubPackage &package,
     const ReadingText &reading, const SourceText &title)
 {
     std::vector<std::size_t> positions;
     for (const EpubEntry &entry : package.entries)
-        positions.push_back(PositionOf(reading, entry.target));
+        positions.push_back(positionOf(reading, entry.target));
     std::vector<std::size_t> sorted = positions;
     std::sort(sorted.begin(), sorted.end());
 
@@ -93,8 +93,8 @@ std::vector<SourceChapter> Chapters(const std::string &archivePath, const EpubPa
         // Of entries sharing a target, the first takes the text.
         if (start == kNowhere || !taken.insert(start).second)
             continue;
-        SourceChapter chapter { LabelText(archivePath, entry.label), {} };
-        if (IsNotChapter(package, entry.target) || SameText(chapter.name.text, title.text))
+        SourceChapter chapter { labelText(archivePath, entry.label), {} };
+        if (isNotChapter(package, entry.target) || sameText(chapter.name.text, title.text))
             continue;
         const auto next = std::upper_bound(sorted.begin(), sorted.end(), start);
         const std::size_t end
@@ -102,13 +102,13 @@ std::vector<SourceChapter> Chapters(const std::string &archivePath, const EpubPa
         bool nameDropped = false;
         for (std::size_t k = start; k < end; ++k) {
             const SourceText &line = reading.lines[k];
-            if (!nameDropped && reading.headings[k] && SameText(line.text, chapter.name.text)) {
+            if (!nameDropped && reading.headings[k] && sameText(line.text, chapter.name.text)) {
                 nameDropped = true;
                 continue;
             }
             chapter.lines.push_back(line);
         }
-        TrimEmptyLines(chapter.lines);
+        trimEmptyLines(chapter.lines);
         if (!chapter.lines.empty())
             chapters.push_back(std::move(chapter));
     }
@@ -117,33 +117,33 @@ std::vector<SourceChapter> Chapters(const std::string &archivePath, const EpubPa
 
 } // namespace
 
-SourceReading ReadEpubSource(const std::string &path)
+SourceReading readEpubSource(const std::string &path)
 {
     SourceReading result;
     try {
         const EpubArchive archive(path);
-        const EpubPackage package = ReadEpubPackage(archive, path);
+        const EpubPackage package = readEpubPackage(archive, path);
         const std::string opfPath = path + ":" + package.packageMember;
         SourceBook &book = result.book;
         if (package.title)
-            book.title = LabelText(path, *package.title);
+            book.title = labelText(path, *package.title);
         else
             result.findings.push_back(
-                MakeError(opfPath, 0, "no title: the package document has no dc:title"));
+                makeError(opfPath, 0, "no title: the package document has no dc:title"));
         for (const EpubLabel &creator : package.creators) {
-            SourceText line = LabelText(path, creator);
+            SourceText line = labelText(path, creator);
             if (!line.text.empty())
                 book.frontLines.push_back(std::move(line));
         }
-        const ReadingText reading = ReadPages(archive, path, package);
-        book.chapters = Chapters(path, package, reading, book.title);
+        const ReadingText reading = readPages(archive, path, package);
+        book.chapters = chapters(path, package, reading, book.title);
         if (book.chapters.empty()) {
             result.findings.push_back(
-                MakeError(path, 0, "no chapter: no entry of the table of contents leads to text"));
+                makeError(path, 0, "no chapter: no entry of the table of contents leads to text"));
         }
     } catch (const book::BookError &e) {
         result.book = {};
-        result.findings.push_back(MakeError(e.path().empty() ? path : e.path(), e.line(), e.what()));
+        result.findings.push_back(makeError(e.path().empty() ? path : e.path(), e.line(), e.what()));
     }
     return result;
 }

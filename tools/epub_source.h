@@ -17,6 +17,6 @@ namespace book_tools {
 // chapter's name. Places are "ARCHIVE:MEMBER" and the member's line.
 // Findings: an EPUB that cannot be read (not a ZIP, DRM, no navigation: one
 // error), no title, no chapter.
-SourceReading ReadEpubSource(const std::string &path);
+SourceReading readEpubSource(const std::string &path);
 
 } // namespace book_tools

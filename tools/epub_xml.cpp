@@ -9,24 +9,24 @@ namespace book_tools::epub_xml {
 
 namespace {
 
-std::string_view View(const xmlChar *text)
+std::string_view view(const xmlChar *text)
 {
     return text ? std::string_view(reinterpret_cast<const char *>(text)) : std::string_view();
 }
 
-void CollectAll(xmlNode *node, std::string_view localName, std::vector<xmlNode *> &found)
+void collectAll(xmlNode *node, std::string_view localName, std::vector<xmlNode *> &found)
 {
     for (xmlNode *child = node->children; child; child = child->next) {
-        if (IsElement(child, localName))
+        if (isElement(child, localName))
             found.push_back(child);
         if (child->type == XML_ELEMENT_NODE)
-            CollectAll(child, localName, found);
+            collectAll(child, localName, found);
     }
 }
 
 } // namespace
 
-Document ParseXml(std::string_view bytes, const std::string &where)
+Document parseXml(std::string_view bytes, const std::string &where)
 {
     Document document(xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr,
         XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES));
@@ -35,7 +35,7 @@ Document ParseXml(std::string_view bytes, const std::string &where)
     return document;
 }
 
-Document ParseHtml(std::string_view bytes, const std::string &where)
+Document parseHtml(std::string_view bytes, const std::string &where)
 {
     Document document(htmlReadMemory(bytes.data(), int(bytes.size()), nullptr, "UTF-8",
         HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING));
@@ -44,34 +44,34 @@ Document ParseHtml(std::string_view bytes, const std::string &where)
     return document;
 }
 
-std::string_view LocalName(const xmlChar *name)
+std::string_view localNameOf(const xmlChar *name)
 {
-    std::string_view text = View(name);
+    std::string_view text = view(name);
     const std::size_t colon = text.rfind(':');
     return colon == std::string_view::npos ? text : text.substr(colon + 1);
 }
 
-bool IsElement(const xmlNode *node, std::string_view localName)
+bool isElement(const xmlNode *node, std::string_view localName)
 {
-    return node && node->type == XML_ELEMENT_NODE && LocalName(node->name) == localName;
+    return node && node->type == XML_ELEMENT_NODE && localNameOf(node->name) == localName;
 }
 
-std::optional<std::string> Attribute(const xmlNode *node, std::string_view localName)
+std::optional<std::string> attribute(const xmlNode *node, std::string_view localName)
 {
     for (const xmlAttr *attribute = node->properties; attribute; attribute = attribute->next) {
-        if (LocalName(attribute->name) != localName)
+        if (localNameOf(attribute->name) != localName)
             continue;
         xmlChar *value = xmlNodeListGetString(node->doc, attribute->children, 1);
-        std::string text(View(value));
+        std::string text(view(value));
         xmlFree(value);
         return text;
     }
     return std::nullopt;
 }
 
-bool AttributeHasWord(const xmlNode *node, std::string_view localName, std::string_view word)
+bool attributeHasWord(const xmlNode *node, std::string_view localName, std::string_view word)
 {
-    const std::optional<std::string> value = Attribute(node, localName);
+    const std::optional<std::string> value = attribute(node, localName);
     if (!value)
         return false;
     std::string_view rest = *value;
@@ -88,39 +88,39 @@ bool AttributeHasWord(const xmlNode *node, std::string_view localName, std::stri
     return false;
 }
 
-std::vector<xmlNode *> ChildElements(const xmlNode *node, std::string_view localName)
+std::vector<xmlNode *> childElements(const xmlNode *node, std::string_view localName)
 {
     std::vector<xmlNode *> found;
     for (xmlNode *child = node->children; child; child = child->next) {
-        if (IsElement(child, localName))
+        if (isElement(child, localName))
             found.push_back(child);
     }
     return found;
 }
 
-xmlNode *FindFirst(xmlNode *node, std::string_view localName)
+xmlNode *findFirst(xmlNode *node, std::string_view localName)
 {
-    const std::vector<xmlNode *> found = FindAll(node, localName);
+    const std::vector<xmlNode *> found = findAll(node, localName);
     return found.empty() ? nullptr : found.front();
 }
 
-std::vector<xmlNode *> FindAll(xmlNode *node, std::string_view localName)
+std::vector<xmlNode *> findAll(xmlNode *node, std::string_view localName)
 {
     std::vector<xmlNode *> found;
     if (node)
-        CollectAll(node, localName, found);
+        collectAll(node, localName, found);
     return found;
 }
 
-std::string TextOf(const xmlNode *node)
+std::string textOf(const xmlNode *node)
 {
     xmlChar *content = xmlNodeGetContent(node);
-    std::string text(View(content));
+    std::string text(view(content));
     xmlFree(content);
     return text;
 }
 
-long LineOf(const xmlNode *node)
+long lineOf(const xmlNode *node)
 {
     return xmlGetLineNo(node);
 }

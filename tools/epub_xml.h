@@ -25,30 +25,30 @@ using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 // Parses XML, recovering from what it can; never loads anything from the
 // network or expands external entities. Throws book::BookError (at where)
 // when nothing can be read.
-Document ParseXml(std::string_view bytes, const std::string &where);
+Document parseXml(std::string_view bytes, const std::string &where);
 
 // Parses a page as HTML (UTF-8). Throws book::BookError when nothing can be
 // read.
-Document ParseHtml(std::string_view bytes, const std::string &where);
+Document parseHtml(std::string_view bytes, const std::string &where);
 
 // The element's or attribute's name without its prefix.
-std::string_view LocalName(const xmlChar *name);
-bool IsElement(const xmlNode *node, std::string_view localName);
+std::string_view localNameOf(const xmlChar *name);
+bool isElement(const xmlNode *node, std::string_view localName);
 
-std::optional<std::string> Attribute(const xmlNode *node, std::string_view localName);
+std::optional<std::string> attribute(const xmlNode *node, std::string_view localName);
 
 // The space-separated words of an attribute (class, epub:type, role).
-bool AttributeHasWord(const xmlNode *node, std::string_view localName, std::string_view word);
+bool attributeHasWord(const xmlNode *node, std::string_view localName, std::string_view word);
 
-std::vector<xmlNode *> ChildElements(const xmlNode *node, std::string_view localName);
+std::vector<xmlNode *> childElements(const xmlNode *node, std::string_view localName);
 
 // The first descendant element of that name, in document order.
-xmlNode *FindFirst(xmlNode *node, std::string_view localName);
-std::vector<xmlNode *> FindAll(xmlNode *node, std::string_view localName);
+xmlNode *findFirst(xmlNode *node, std::string_view localName);
+std::vector<xmlNode *> findAll(xmlNode *node, std::string_view localName);
 
 // The text of the node and all below it.
-std::string TextOf(const xmlNode *node);
+std::string textOf(const xmlNode *node);
 
-long LineOf(const xmlNode *node);
+long lineOf(const xmlNode *node);
 
 } // namespace book_tools::epub_xml

@@ -27,24 +27,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Print(const Diagnostics &found, std::ostream &err)
+void print(const Diagnostics &found, std::ostream &err)
 {
     for (const Diagnostic &diagnostic : found)
-        err << FormatDiagnostic(diagnostic) << '\n';
+        err << formatDiagnostic(diagnostic) << '\n';
 }
 
-void Fail(const std::string &path, const std::string &message, std::ostream &err)
+void fail(const std::string &path, const std::string &message, std::ostream &err)
 {
-    err << FormatDiagnostic(MakeError(path, 0, message)) << '\n';
+    err << formatDiagnostic(makeError(path, 0, message)) << '\n';
 }
 
-bool Exists(const std::string &path)
+bool exists(const std::string &path)
 {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
 }
 
-std::string Joined(const std::vector<std::string> &lines)
+std::string joined(const std::vector<std::string> &lines)
 {
     std::string bytes;
     for (const std::string &line : lines)
@@ -53,18 +53,18 @@ std::string Joined(const std::vector<std::string> &lines)
 }
 
 // A missing source or one that is no regular file becomes a finding.
-bool IsReadableSource(const std::string &path, Diagnostics &found)
+bool isReadableSource(const std::string &path, Diagnostics &found)
 {
     std::error_code error;
     const auto status = fs::status(path, error);
     if (!fs::exists(status))
-        found.push_back(MakeError(path, 0, "source not found"));
+        found.push_back(makeError(path, 0, "source not found"));
     else if (!fs::is_regular_file(status))
-        found.push_back(MakeError(path, 0, "source is not a regular file"));
+        found.push_back(makeError(path, 0, "source is not a regular file"));
     return found.empty();
 }
 
-bool IsEpubName(std::string_view path)
+bool isEpubName(std::string_view path)
 {
     constexpr std::string_view kExtension = ".epub";
     return path.size() >= kExtension.size()
@@ -73,7 +73,7 @@ bool IsEpubName(std::string_view path)
         == 0;
 }
 
-SourceReading ReadPlainText(const std::string &path)
+SourceReading readPlainText(const std::string &path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
@@ -81,11 +81,11 @@ SourceReading ReadPlainText(const std::string &path)
         bytes << file.rdbuf();
     if (!file || file.bad()) {
         SourceReading failed;
-        failed.findings.push_back(MakeError(path, 0, "source cannot be read"));
+        failed.findings.push_back(makeError(path, 0, "source cannot be read"));
         return failed;
     }
-    SourceReading reading = ReadPlainTextSource(path, std::move(bytes).str());
-    Diagnostics textFaults = CheckSourceBook(reading.book);
+    SourceReading reading = readPlainTextSource(path, std::move(bytes).str());
+    Diagnostics textFaults = checkSourceBook(reading.book);
     reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
     // One path: the findings read best in line order.
     std::stable_sort(
@@ -96,20 +96,20 @@ SourceReading ReadPlainText(const std::string &path)
 }
 
 // An EPUB's findings come in the order of the book, page after page.
-SourceReading ReadEpub(const std::string &path)
+SourceReading readEpub(const std::string &path)
 {
-    SourceReading reading = ReadEpubSource(path);
-    Diagnostics textFaults = CheckSourceBook(reading.book);
+    SourceReading reading = readEpubSource(path);
+    Diagnostics textFaults = checkSourceBook(reading.book);
     reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
     return reading;
 }
 
-SourceReading ReadSource(const std::string &path)
+SourceReading readSource(const std::string &path)
 {
     SourceReading reading;
-    if (!IsReadableSource(path, reading.findings))
+    if (!isReadableSource(path, reading.findings))
         return reading;
-    return IsEpubName(path) ? ReadEpub(path) : ReadPlainText(path);
+    return isEpubName(path) ? readEpub(path) : readPlainText(path);
 }
 
 // Both files in memory, checked as "check" would check them on disk.
@@ -119,20 +119,20 @@ struct BookPair
     TextFile companion;
 };
 
-BookPair BuildPair(const SourceBook &source, const std::string &bookPath, std::uint32_t seed)
+BookPair buildPair(const SourceBook &source, const std::string &bookPath, std::uint32_t seed)
 {
-    BookPair pair { TextFileFromRawLines(bookPath, BookFileLines(source)), {} };
+    BookPair pair { textFileFromRawLines(bookPath, bookFileLines(source)), {} };
     pair.companion
-        = TextFileFromRawLines(book::CompanionPath(bookPath), BuildCompanionLines(pair.book, seed));
+        = textFileFromRawLines(book::CompanionPath(bookPath), buildCompanionLines(pair.book, seed));
     return pair;
 }
 
-void WritePair(const BookPair &pair)
+void writePair(const BookPair &pair)
 {
-    const bool companionExisted = Exists(pair.companion.path);
-    ReplaceFile(pair.companion.path, Joined(pair.companion.rawLines));
+    const bool companionExisted = exists(pair.companion.path);
+    replaceFile(pair.companion.path, joined(pair.companion.rawLines));
     try {
-        ReplaceFile(pair.book.path, Joined(pair.book.rawLines));
+        replaceFile(pair.book.path, joined(pair.book.rawLines));
     } catch (...) {
         // A new companion without its book would be a pair no one asked for.
         if (!companionExisted) {
@@ -145,20 +145,20 @@ void WritePair(const BookPair &pair)
 
 } // namespace
 
-int RunImport(const ImportOptions &options, std::ostream &out, std::ostream &err)
+int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err)
 {
     const std::string &bookPath = options.bookPath;
     // The companion's name comes from replacing the last four characters.
-    if (!HasBookExtension(bookPath)) {
-        Fail(bookPath, "not a book file: the name must end in .txt", err);
+    if (!hasBookExtension(bookPath)) {
+        fail(bookPath, "not a book file: the name must end in .txt", err);
         return 1;
     }
     const std::string companionPath = book::CompanionPath(bookPath);
     if (!options.force) {
         bool refused = false;
         for (const std::string &path : { bookPath, companionPath }) {
-            if (Exists(path)) {
-                Fail(path, "the file already exists; use --force to replace it", err);
+            if (exists(path)) {
+                fail(path, "the file already exists; use --force to replace it", err);
                 refused = true;
             }
         }
@@ -166,34 +166,34 @@ int RunImport(const ImportOptions &options, std::ostream &out, std::ostream &err
             return 1;
     }
 
-    const SourceReading reading = ReadSource(options.sourcePath);
-    Print(reading.findings, err);
-    if (CountErrors(reading.findings) > 0) {
-        Fail(bookPath, "the source has errors; nothing written", err);
+    const SourceReading reading = readSource(options.sourcePath);
+    print(reading.findings, err);
+    if (countErrors(reading.findings) > 0) {
+        fail(bookPath, "the source has errors; nothing written", err);
         return 1;
     }
 
     try {
-        const BookPair pair = BuildPair(reading.book, bookPath, options.seed);
-        Diagnostics pairFindings = CheckBookText(pair.book);
-        const Diagnostics companionFindings = CheckCompanionText(pair.book, pair.companion);
+        const BookPair pair = buildPair(reading.book, bookPath, options.seed);
+        Diagnostics pairFindings = checkBookText(pair.book);
+        const Diagnostics companionFindings = checkCompanionText(pair.book, pair.companion);
         pairFindings.insert(pairFindings.end(), companionFindings.begin(), companionFindings.end());
-        if (CountErrors(pairFindings) > 0) {
-            Print(pairFindings, err);
-            Fail(bookPath,
+        if (countErrors(pairFindings) > 0) {
+            print(pairFindings, err);
+            fail(bookPath,
                 "internal fault: the book made from the source does not pass the check; nothing written",
                 err);
             return 1;
         }
-        WritePair(pair);
+        writePair(pair);
     } catch (const book::BookError &e) {
-        err << FormatDiagnostic(MakeError(e.path().empty() ? bookPath : e.path(), e.line(), e.what()))
+        err << formatDiagnostic(makeError(e.path().empty() ? bookPath : e.path(), e.line(), e.what()))
             << '\n';
         return 1;
     }
     out << bookPath << ", " << companionPath << ": book written, " << reading.book.chapters.size()
         << (reading.book.chapters.size() == 1 ? " chapter\n" : " chapters\n");
-    return RunCheck({ bookPath }, out);
+    return runCheck({ bookPath }, out);
 }
 
 } // namespace book_tools

@@ -25,6 +25,6 @@ struct ImportOptions
 // not end in ".txt", when either file exists and force is off, or when the
 // source has errors. Returns 0 when the pair was written and passes the
 // check, 1 otherwise.
-int RunImport(const ImportOptions &options, std::ostream &out, std::ostream &err);
+int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err);
 
 } // namespace book_tools

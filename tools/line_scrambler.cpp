@@ -12,7 +12,7 @@ namespace {
 
 // Each line gets its own generator, seeded from its text and the seed, so
 // editing one line of a book leaves the scrambling of the others unchanged.
-std::uint32_t LineSeed(std::string_view text, std::uint32_t seed)
+std::uint32_t lineSeed(std::string_view text, std::uint32_t seed)
 {
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a
     for (const char c : text) {
@@ -32,7 +32,7 @@ std::uint32_t LineSeed(std::string_view text, std::uint32_t seed)
 // A value below the bound, each equally likely. Written here because the
 // standard distributions differ between library implementations, while
 // mt19937's own output is fixed by the standard.
-std::uint32_t DrawBelow(std::mt19937 &engine, std::uint32_t bound)
+std::uint32_t drawBelow(std::mt19937 &engine, std::uint32_t bound)
 {
     constexpr std::uint64_t kRange = std::uint64_t { 1 } << 32;
     const std::uint64_t limit = kRange - kRange % bound;
@@ -43,15 +43,15 @@ std::uint32_t DrawBelow(std::mt19937 &engine, std::uint32_t bound)
     }
 }
 
-void Shuffle(std::vector<std::string_view> &words, std::mt19937 &engine)
+void shuffle(std::vector<std::string_view> &words, std::mt19937 &engine)
 {
     for (std::size_t i = words.size(); i > 1; --i) {
-        const std::size_t j = DrawBelow(engine, static_cast<std::uint32_t>(i));
+        const std::size_t j = drawBelow(engine, static_cast<std::uint32_t>(i));
         std::swap(words[i - 1], words[j]);
     }
 }
 
-std::string Join(const std::vector<std::string_view> &words)
+std::string join(const std::vector<std::string_view> &words)
 {
     std::string text;
     for (const std::string_view word : words) {
@@ -64,20 +64,20 @@ std::string Join(const std::vector<std::string_view> &words)
 
 } // namespace
 
-std::string ScrambleWords(std::string_view text, std::uint32_t seed)
+std::string scrambleWords(std::string_view text, std::uint32_t seed)
 {
-    const std::vector<std::string_view> original = SplitWords(text);
+    const std::vector<std::string_view> original = splitWords(text);
     std::vector<std::string_view> words = original;
-    if (HasTwoDifferentWords(words)) {
-        std::mt19937 engine(LineSeed(text, seed));
-        Shuffle(words, engine);
+    if (hasTwoDifferentWords(words)) {
+        std::mt19937 engine(lineSeed(text, seed));
+        shuffle(words, engine);
         // Turning by one place changes any order that holds two different
         // words, so the shuffle's chance of giving the old order back is
         // covered.
         if (words == original)
             std::rotate(words.begin(), words.begin() + 1, words.end());
     }
-    return Join(words);
+    return join(words);
 }
 
 } // namespace book_tools

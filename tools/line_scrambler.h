@@ -14,6 +14,6 @@ inline constexpr std::uint32_t kDefaultSeed = 1;
 // different words, the new order always differs from the old one.
 // The result depends on the text and the seed alone, and is the same on
 // every platform and standard library.
-std::string ScrambleWords(std::string_view text, std::uint32_t seed);
+std::string scrambleWords(std::string_view text, std::uint32_t seed);
 
 } // namespace book_tools

@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
         ::open("/dev/null", O_WRONLY | O_CLOEXEC);
 
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const int status = book_tools::RunTool(args, std::cout, std::cerr);
+    const int status = book_tools::runTool(args, std::cout, std::cerr);
     errno = 0;
     std::cout.flush();
     if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))

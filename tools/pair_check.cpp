@@ -14,41 +14,41 @@ namespace {
 
 // Reading a folder or a FIFO would fail late or block, so the kind of file
 // is looked at before it is opened.
-std::optional<TextFile> ReadRegularFile(const std::string &path, const std::string &role, Diagnostics &found)
+std::optional<TextFile> readRegularFile(const std::string &path, const std::string &role, Diagnostics &found)
 {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
-        found.push_back(MakeError(path, 0, role + " not found"));
+        found.push_back(makeError(path, 0, role + " not found"));
         return std::nullopt;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        found.push_back(MakeError(path, 0, role + " is not a regular file"));
+        found.push_back(makeError(path, 0, role + " is not a regular file"));
         return std::nullopt;
     }
     try {
-        return ReadTextFile(path);
+        return readTextFile(path);
     } catch (const book::BookError &e) {
-        found.push_back(MakeError(path, e.line(), role + " cannot be read: " + e.what()));
+        found.push_back(makeError(path, e.line(), role + " cannot be read: " + e.what()));
         return std::nullopt;
     }
 }
 
 } // namespace
 
-Diagnostics CheckBookPair(const std::string &bookPath)
+Diagnostics checkBookPair(const std::string &bookPath)
 {
     Diagnostics found;
-    const auto book = ReadRegularFile(bookPath, "book file", found);
+    const auto book = readRegularFile(bookPath, "book file", found);
     if (!book)
         return found;
-    const Diagnostics bookFindings = CheckBookText(*book);
+    const Diagnostics bookFindings = checkBookText(*book);
     found.insert(found.end(), bookFindings.begin(), bookFindings.end());
 
-    const auto companion = ReadRegularFile(book::CompanionPath(bookPath), "companion file", found);
+    const auto companion = readRegularFile(book::CompanionPath(bookPath), "companion file", found);
     if (!companion)
         return found;
-    const Diagnostics companionFindings = CheckCompanionText(*book, *companion);
+    const Diagnostics companionFindings = checkCompanionText(*book, *companion);
     found.insert(found.end(), companionFindings.begin(), companionFindings.end());
     return found;
 }

@@ -10,6 +10,6 @@ namespace book_tools {
 // CheckBookText and CheckCompanionText: the book's findings, then the
 // companion's. A file that is missing, not a regular file or unreadable
 // becomes an error finding; never throws book::BookError.
-Diagnostics CheckBookPair(const std::string &bookPath);
+Diagnostics checkBookPair(const std::string &bookPath);
 
 } // namespace book_tools

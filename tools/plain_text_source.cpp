@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::size_t SequenceLength(unsigned char lead)
+std::size_t sequenceLength(unsigned char lead)
 {
     if (lead < 0x80)
         return 1;
@@ -18,7 +18,7 @@ std::size_t SequenceLength(unsigned char lead)
     return lead >= 0xE0 ? 3 : 2;
 }
 
-char32_t DecodeSequence(std::string_view sequence)
+char32_t decodeSequence(std::string_view sequence)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
     switch (sequence.size()) {
@@ -42,23 +42,23 @@ struct DecodedLine
 
 // A byte that starts no valid sequence is reported once per line, counts
 // as a column and is left out.
-DecodedLine DecodeLine(std::string_view bytes, const std::string &path, long line, Diagnostics &found)
+DecodedLine decodeLine(std::string_view bytes, const std::string &path, long line, Diagnostics &found)
 {
     DecodedLine decoded;
     long column = 0;
     bool reported = false;
     for (std::size_t i = 0; i < bytes.size();) {
         ++column;
-        const std::size_t length = SequenceLength(static_cast<unsigned char>(bytes[i]));
+        const std::size_t length = sequenceLength(static_cast<unsigned char>(bytes[i]));
         const std::string_view sequence = bytes.substr(i, length);
-        if (sequence.size() == length && IsValidUtf8(sequence)) {
-            decoded.text += DecodeSequence(sequence);
+        if (sequence.size() == length && isValidUtf8(sequence)) {
+            decoded.text += decodeSequence(sequence);
             decoded.columns.push_back(column);
             i += length;
             continue;
         }
         if (!reported) {
-            Diagnostic error = MakeError(path, line, "not UTF-8 text; save the file as UTF-8");
+            Diagnostic error = makeError(path, line, "not UTF-8 text; save the file as UTF-8");
             error.column = column;
             found.push_back(error);
             reported = true;
@@ -75,7 +75,7 @@ enum class LineKind
     Chapter
 };
 
-LineKind KindOf(const std::u32string &text)
+LineKind kindOf(const std::u32string &text)
 {
     if (text == U"#" || text.starts_with(U"# "))
         return LineKind::Title;
@@ -85,7 +85,7 @@ LineKind KindOf(const std::u32string &text)
 }
 
 // The text after a heading's "# " or "## ".
-SourceText HeadingText(const SourceText &heading, std::size_t prefix)
+SourceText headingText(const SourceText &heading, std::size_t prefix)
 {
     SourceText name = heading;
     if (heading.text.size() <= prefix) {
@@ -99,7 +99,7 @@ SourceText HeadingText(const SourceText &heading, std::size_t prefix)
     return name;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view bytes)
+std::vector<std::string_view> splitLines(std::string_view bytes)
 {
     std::vector<std::string_view> lines;
     while (!bytes.empty()) {
@@ -115,7 +115,7 @@ std::vector<std::string_view> SplitLines(std::string_view bytes)
 
 } // namespace
 
-SourceReading ReadPlainTextSource(const std::string &path, std::string_view bytes)
+SourceReading readPlainTextSource(const std::string &path, std::string_view bytes)
 {
     SourceReading reading;
     SourceBook &book = reading.book;
@@ -125,31 +125,31 @@ SourceReading ReadPlainTextSource(const std::string &path, std::string_view byte
 
     bool started = false; // the first line that is not empty has been read
     bool haveTitle = false;
-    const std::vector<std::string_view> rawLines = SplitLines(bytes);
+    const std::vector<std::string_view> rawLines = splitLines(bytes);
     for (std::size_t i = 0; i < rawLines.size(); ++i) {
         const long lineNumber = long(i) + 1;
-        const DecodedLine decoded = DecodeLine(rawLines[i], path, lineNumber, found);
-        const SourceText line = NormalisedText(decoded.text, path, lineNumber, decoded.columns);
+        const DecodedLine decoded = decodeLine(rawLines[i], path, lineNumber, found);
+        const SourceText line = normalisedText(decoded.text, path, lineNumber, decoded.columns);
         if (line.text.empty() && !started) {
             continue;
         }
-        const LineKind kind = KindOf(line.text);
+        const LineKind kind = kindOf(line.text);
         if (!started) {
             started = true;
             if (kind == LineKind::Title) {
-                book.title = HeadingText(line, 2);
+                book.title = headingText(line, 2);
                 haveTitle = true;
                 continue;
             }
-            found.push_back(SourceError(
+            found.push_back(sourceError(
                 line, 0, "no title: the first line that is not empty must be the title, '# Title'"));
         }
         if (kind == LineKind::Title) {
-            found.push_back(SourceError(line, 0,
+            found.push_back(sourceError(line, 0,
                 haveTitle ? "a second title line; the title is on line " + std::to_string(book.title.line)
                           : "a title line must be the first line that is not empty"));
         } else if (kind == LineKind::Chapter) {
-            book.chapters.push_back({ HeadingText(line, 3), {} });
+            book.chapters.push_back({ headingText(line, 3), {} });
         } else if (!book.chapters.empty()) {
             book.chapters.back().lines.push_back(line);
         } else if (!line.text.empty()) {
@@ -158,13 +158,13 @@ SourceReading ReadPlainTextSource(const std::string &path, std::string_view byte
     }
 
     if (!started)
-        found.push_back(MakeError(path, 0, "no title: the first line that is not empty must be '# Title'"));
+        found.push_back(makeError(path, 0, "no title: the first line that is not empty must be '# Title'"));
     if (book.chapters.empty())
-        found.push_back(MakeError(path, 0, "no chapter: each chapter starts with a line '## Name'"));
+        found.push_back(makeError(path, 0, "no chapter: each chapter starts with a line '## Name'"));
     for (SourceChapter &chapter : book.chapters) {
-        TrimEmptyLines(chapter.lines);
+        trimEmptyLines(chapter.lines);
         if (chapter.lines.empty()) {
-            Diagnostic warning = MakeWarning(path, chapter.name.line, "the chapter has no text");
+            Diagnostic warning = makeWarning(path, chapter.name.line, "the chapter has no text");
             warning.column = chapter.name.startColumn;
             found.push_back(warning);
         }

@@ -24,6 +24,6 @@ struct SourceReading
 // Reports, with line and column: bytes that are not UTF-8, a missing title,
 // a second title line, a missing chapter; and as a warning a chapter with
 // no text. The text's own faults are CheckSourceBook's.
-SourceReading ReadPlainTextSource(const std::string &path, std::string_view bytes);
+SourceReading readPlainTextSource(const std::string &path, std::string_view bytes);
 
 } // namespace book_tools

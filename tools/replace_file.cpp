@@ -14,7 +14,7 @@ namespace book_tools {
 
 namespace {
 
-std::string SystemMessage(int errorNumber)
+std::string systemMessage(int errorNumber)
 {
     return std::strerror(errorNumber);
 }
@@ -31,7 +31,7 @@ public:
         m_fd = ::mkstemp(m_path.data());
         if (m_fd < 0)
             throw book::BookError(
-                "cannot create a temporary file beside it: " + SystemMessage(errno), target);
+                "cannot create a temporary file beside it: " + systemMessage(errno), target);
     }
     ~TemporaryFile()
     {
@@ -43,17 +43,17 @@ public:
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
-    int Descriptor() const { return m_fd; }
-    const std::string &Path() const { return m_path; }
+    int descriptor() const { return m_fd; }
+    const std::string &path() const { return m_path; }
 
     // Closing reports write errors some file systems only give then.
-    int Close()
+    int close()
     {
         const int result = ::close(m_fd);
         m_fd = -1;
         return result;
     }
-    void MarkRenamed() { m_renamed = true; }
+    void markRenamed() { m_renamed = true; }
 
 private:
     std::string m_path;
@@ -61,42 +61,42 @@ private:
     bool m_renamed = false;
 };
 
-mode_t NewFileMode()
+mode_t newFileMode()
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-void WriteAll(int fd, std::string_view bytes, const std::string &target)
+void writeAll(int fd, std::string_view bytes, const std::string &target)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
-            throw book::BookError("cannot write: " + SystemMessage(errno), target);
+            throw book::BookError("cannot write: " + systemMessage(errno), target);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
 
 } // namespace
 
-void ReplaceFile(const std::string &path, std::string_view bytes)
+void replaceFile(const std::string &path, std::string_view bytes)
 {
     TemporaryFile temporary(path);
     // mkstemp makes the file private; the result should look like any file
     // the user creates.
-    if (::fchmod(temporary.Descriptor(), NewFileMode()) != 0)
-        throw book::BookError("cannot set the permissions: " + SystemMessage(errno), path);
-    WriteAll(temporary.Descriptor(), bytes, path);
-    if (::fsync(temporary.Descriptor()) != 0)
-        throw book::BookError("cannot write: " + SystemMessage(errno), path);
-    if (temporary.Close() != 0)
-        throw book::BookError("cannot write: " + SystemMessage(errno), path);
-    if (::rename(temporary.Path().c_str(), path.c_str()) != 0)
-        throw book::BookError("cannot replace it: " + SystemMessage(errno), path);
-    temporary.MarkRenamed();
+    if (::fchmod(temporary.descriptor(), newFileMode()) != 0)
+        throw book::BookError("cannot set the permissions: " + systemMessage(errno), path);
+    writeAll(temporary.descriptor(), bytes, path);
+    if (::fsync(temporary.descriptor()) != 0)
+        throw book::BookError("cannot write: " + systemMessage(errno), path);
+    if (temporary.close() != 0)
+        throw book::BookError("cannot write: " + systemMessage(errno), path);
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0)
+        throw book::BookError("cannot replace it: " + systemMessage(errno), path);
+    temporary.markRenamed();
 }
 
 } // namespace book_tools

@@ -9,6 +9,6 @@ namespace book_tools {
 // over the path, so the path holds either its old content or all of the new.
 // Throws book::BookError when any step fails; the temporary file is removed
 // on every failure.
-void ReplaceFile(const std::string &path, std::string_view bytes);
+void replaceFile(const std::string &path, std::string_view bytes);
 
 } // namespace book_tools

@@ -15,35 +15,35 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-int Run(const Request &request, std::ostream &out, std::ostream &err)
+int run(const Request &request, std::ostream &out, std::ostream &err)
 {
     if (const auto *check = std::get_if<CheckRequest>(&request))
-        return RunCheck(check->paths, out);
+        return runCheck(check->paths, out);
     if (const auto *scramble = std::get_if<ScrambleOptions>(&request))
-        return RunScramble(*scramble, out, err);
+        return runScramble(*scramble, out, err);
     if (const auto *import = std::get_if<ImportOptions>(&request))
-        return RunImport(*import, out, err);
+        return runImport(*import, out, err);
     if (std::holds_alternative<VersionRequest>(request)) {
-        out << VersionText();
+        out << versionText();
         return 0;
     }
-    out << UsageText();
+    out << usageText();
     return 0;
 }
 
 } // namespace
 
-int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
+int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     Request request;
     try {
-        request = ParseCommandLine(args);
+        request = parseCommandLine(args);
     } catch (const UsageError &e) {
         err << "frasorio-libro: " << e.what() << "\nTry 'frasorio-libro --help'.\n";
         return kUsageError;
     }
     try {
-        return Run(request, out, err);
+        return run(request, out, err);
     } catch (const std::exception &e) {
         // The commands report bad input themselves; this is the last guard
         // against running out of memory and the like.

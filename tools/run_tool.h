@@ -10,6 +10,6 @@ namespace book_tools {
 // (without the program name) and runs the command. Never throws. Returns the
 // exit status: 0 success, 1 errors found or the command failed, 2 a usage
 // error (the message and a hint go to err).
-int RunTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
+int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostream &err);
 
 } // namespace book_tools

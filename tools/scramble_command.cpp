@@ -15,18 +15,18 @@ namespace book_tools {
 
 namespace {
 
-void Print(const Diagnostics &found, std::ostream &err)
+void print(const Diagnostics &found, std::ostream &err)
 {
     for (const Diagnostic &diagnostic : found)
-        err << FormatDiagnostic(diagnostic) << '\n';
+        err << formatDiagnostic(diagnostic) << '\n';
 }
 
-void Fail(const std::string &path, long line, const std::string &message, std::ostream &err)
+void fail(const std::string &path, long line, const std::string &message, std::ostream &err)
 {
-    err << FormatDiagnostic(MakeError(path, line, message)) << '\n';
+    err << formatDiagnostic(makeError(path, line, message)) << '\n';
 }
 
-std::string Joined(const std::vector<std::string> &lines)
+std::string joined(const std::vector<std::string> &lines)
 {
     std::string bytes;
     for (const std::string &line : lines)
@@ -36,23 +36,23 @@ std::string Joined(const std::vector<std::string> &lines)
 
 } // namespace
 
-int RunScramble(const ScrambleOptions &options, std::ostream &out, std::ostream &err)
+int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream &err)
 {
     const std::string &bookPath = options.bookPath;
     // The companion's name comes from replacing the last four characters;
     // for any other name it could be the book file itself.
-    if (!HasBookExtension(bookPath)) {
-        Fail(bookPath, 0, "not a book file: the name must end in .txt", err);
+    if (!hasBookExtension(bookPath)) {
+        fail(bookPath, 0, "not a book file: the name must end in .txt", err);
         return 1;
     }
     const std::string companionPath = book::CompanionPath(bookPath);
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::symlink_status(companionPath, error)) && !options.force) {
-        Fail(companionPath, 0, "the companion file already exists; use --force to replace it", err);
+        fail(companionPath, 0, "the companion file already exists; use --force to replace it", err);
         return 1;
     }
     if (!std::filesystem::is_regular_file(bookPath, error)) {
-        Fail(bookPath, 0,
+        fail(bookPath, 0,
             std::filesystem::exists(bookPath, error) ? "book file is not a regular file"
                                                      : "book file not found",
             err);
@@ -60,26 +60,26 @@ int RunScramble(const ScrambleOptions &options, std::ostream &out, std::ostream 
     }
 
     try {
-        const TextFile book = ReadTextFile(bookPath);
-        const Diagnostics bookFindings = CheckBookText(book);
-        Print(bookFindings, err);
-        if (CountErrors(bookFindings) > 0) {
-            Fail(bookPath, 0, "the book has errors; no companion file written", err);
+        const TextFile book = readTextFile(bookPath);
+        const Diagnostics bookFindings = checkBookText(book);
+        print(bookFindings, err);
+        if (countErrors(bookFindings) > 0) {
+            fail(bookPath, 0, "the book has errors; no companion file written", err);
             return 1;
         }
 
         const TextFile companion
-            = TextFileFromRawLines(companionPath, BuildCompanionLines(book, options.seed));
-        const Diagnostics companionFindings = CheckCompanionText(book, companion);
-        if (CountErrors(companionFindings) > 0) {
-            Print(companionFindings, err);
-            Fail(companionPath, 0, "internal fault: the scrambled text does not match the book; not written",
+            = textFileFromRawLines(companionPath, buildCompanionLines(book, options.seed));
+        const Diagnostics companionFindings = checkCompanionText(book, companion);
+        if (countErrors(companionFindings) > 0) {
+            print(companionFindings, err);
+            fail(companionPath, 0, "internal fault: the scrambled text does not match the book; not written",
                 err);
             return 1;
         }
-        ReplaceFile(companionPath, Joined(companion.rawLines));
+        replaceFile(companionPath, joined(companion.rawLines));
     } catch (const book::BookError &e) {
-        Fail(e.path().empty() ? bookPath : e.path(), e.line(), e.what(), err);
+        fail(e.path().empty() ? bookPath : e.path(), e.line(), e.what(), err);
         return 1;
     }
     out << companionPath << ": companion file written\n";

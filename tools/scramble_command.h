@@ -23,6 +23,6 @@ struct ScrambleOptions
 // written, the pair is checked once more, so what is written passes
 // "check". Findings and failures go to err, the success line to out.
 // Returns 0 when the companion was written, 1 otherwise.
-int RunScramble(const ScrambleOptions &options, std::ostream &out, std::ostream &err);
+int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream &err);
 
 } // namespace book_tools

@@ -4,7 +4,7 @@
 
 namespace book_tools {
 
-std::optional<std::int32_t> MarkerSection(std::string_view line)
+std::optional<std::int32_t> markerSection(std::string_view line)
 {
     if (line.size() < 3 || line.front() != '[' || line.back() != ']')
         return std::nullopt;
@@ -22,12 +22,12 @@ SectionIndex::SectionIndex(const std::vector<std::string> &lines)
     for (std::size_t i = lines.size(); i-- > 0;)
         m_nextTerminator[i] = lines[i] == book::kTerminatorLine ? i : m_nextTerminator[i + 1];
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto section = MarkerSection(lines[i]))
+        if (const auto section = markerSection(lines[i]))
             m_firstMarker.try_emplace(*section, i);
     }
 }
 
-std::optional<SectionSpan> SectionIndex::Find(std::int32_t section) const
+std::optional<SectionSpan> SectionIndex::find(std::int32_t section) const
 {
     const auto found = m_firstMarker.find(section);
     if (found == m_firstMarker.end())
@@ -40,7 +40,7 @@ std::optional<SectionSpan> SectionIndex::Find(std::int32_t section) const
     return span;
 }
 
-std::vector<std::int32_t> SectionIndex::PresentSections(std::int32_t last) const
+std::vector<std::int32_t> SectionIndex::presentSections(std::int32_t last) const
 {
     std::vector<std::int32_t> sections;
     for (auto it = m_firstMarker.lower_bound(1); it != m_firstMarker.end() && it->first <= last; ++it)

@@ -18,12 +18,12 @@ struct SectionSpan
     std::size_t endLine = 0; // the terminator line, or the line count when there is none
     bool terminated = false;
 
-    std::size_t LineCount() const { return endLine - firstLine; }
+    std::size_t lineCount() const { return endLine - firstLine; }
 };
 
 // The section number of a marker line: a line that book::sectionMarker
 // would write. Nothing for any other line.
-std::optional<std::int32_t> MarkerSection(std::string_view line);
+std::optional<std::int32_t> markerSection(std::string_view line);
 
 // Finds sections in a file's text lines the way FindSectionMarker and
 // ReadSectionLines do: the first line equal to the marker, counted from the
@@ -34,10 +34,10 @@ public:
     explicit SectionIndex(const std::vector<std::string> &lines);
 
     // Nothing when no line is the section's marker.
-    std::optional<SectionSpan> Find(std::int32_t section) const;
+    std::optional<SectionSpan> find(std::int32_t section) const;
 
     // The sections from 1 to last that have a marker, in ascending order.
-    std::vector<std::int32_t> PresentSections(std::int32_t last) const;
+    std::vector<std::int32_t> presentSections(std::int32_t last) const;
 
 private:
     std::map<std::int32_t, std::size_t> m_firstMarker;

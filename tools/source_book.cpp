@@ -8,7 +8,7 @@ namespace book_tools {
 
 namespace {
 
-bool IsBlank(char32_t c)
+bool isBlank(char32_t c)
 {
     // The tab and the no-break spaces (plain, figure, narrow) look like a
     // blank to the learner, who types a blank.
@@ -17,23 +17,23 @@ bool IsBlank(char32_t c)
 
 constexpr char32_t kSoftHyphen = U'\u00AD';
 
-std::u32string Nfc(const std::u32string &text)
+std::u32string nfc(const std::u32string &text)
 {
     const QString normalised
         = QString::fromUcs4(text.data(), qsizetype(text.size())).normalized(QString::NormalizationForm_C);
     return normalised.toStdU32String();
 }
 
-bool IsMark(char32_t c)
+bool isMark(char32_t c)
 {
     return QChar::isMark(c);
 }
 
 // NFC with the columns carried along: each letter with the marks after it is
 // composed alone and its characters keep the letter's column.
-void ComposeClusters(std::u32string &text, std::vector<long> &columns)
+void composeClusters(std::u32string &text, std::vector<long> &columns)
 {
-    std::u32string whole = Nfc(text);
+    std::u32string whole = nfc(text);
     if (whole == text)
         return;
     if (columns.empty()) {
@@ -44,9 +44,9 @@ void ComposeClusters(std::u32string &text, std::vector<long> &columns)
     std::vector<long> composedColumns;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = start + 1;
-        while (end < text.size() && IsMark(text[end]))
+        while (end < text.size() && isMark(text[end]))
             ++end;
-        const std::u32string cluster = Nfc(text.substr(start, end - start));
+        const std::u32string cluster = nfc(text.substr(start, end - start));
         composed += cluster;
         composedColumns.insert(composedColumns.end(), cluster.size(), columns[start]);
         start = end;
@@ -57,12 +57,12 @@ void ComposeClusters(std::u32string &text, std::vector<long> &columns)
 
 } // namespace
 
-long SourceText::ColumnOf(std::size_t index) const
+long SourceText::columnOf(std::size_t index) const
 {
     return index < columns.size() ? columns[index] : startColumn;
 }
 
-SourceText NormalisedText(
+SourceText normalisedText(
     const std::u32string &raw, std::string path, long line, const std::vector<long> &columns)
 {
     SourceText result { {}, std::move(path), line, {}, 0 };
@@ -71,7 +71,7 @@ SourceText NormalisedText(
         const char32_t c = raw[i];
         if (c == kSoftHyphen)
             continue;
-        const bool blank = IsBlank(c);
+        const bool blank = isBlank(c);
         if (blank && (result.text.empty() || result.text.back() == U' '))
             continue;
         result.text += blank ? U' ' : c;
@@ -83,18 +83,18 @@ SourceText NormalisedText(
         if (knownColumns)
             result.columns.pop_back();
     }
-    ComposeClusters(result.text, result.columns);
+    composeClusters(result.text, result.columns);
     if (knownColumns && !columns.empty())
         result.startColumn = result.columns.empty() ? columns.front() : result.columns.front();
     return result;
 }
 
-std::string ToUtf8(const std::u32string &text)
+std::string toUtf8(const std::u32string &text)
 {
     return QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString();
 }
 
-void TrimEmptyLines(std::vector<SourceText> &lines)
+void trimEmptyLines(std::vector<SourceText> &lines)
 {
     const auto notEmpty = [](const SourceText &line) { return !line.text.empty(); };
     const auto first = std::find_if(lines.begin(), lines.end(), notEmpty);

@@ -21,7 +21,7 @@ struct SourceText
 
     // The source column of the character at index, or startColumn when the
     // index is past the end or the columns are unknown.
-    long ColumnOf(std::size_t index) const;
+    long columnOf(std::size_t index) const;
 };
 
 struct SourceChapter
@@ -44,13 +44,13 @@ struct SourceBook
 // is the one character U+00E8. columns gives the source column of each
 // character of the raw text, or is empty when unknown; the start column is
 // that of the first character kept, else of the raw text's first.
-SourceText NormalisedText(
+SourceText normalisedText(
     const std::u32string &raw, std::string path, long line, const std::vector<long> &columns = {});
 
 // UTF-8 for messages and for comparing with names.
-std::string ToUtf8(const std::u32string &text);
+std::string toUtf8(const std::u32string &text);
 
 // Drops the empty lines at the start and at the end.
-void TrimEmptyLines(std::vector<SourceText> &lines);
+void trimEmptyLines(std::vector<SourceText> &lines);
 
 } // namespace book_tools

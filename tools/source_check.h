@@ -6,7 +6,7 @@
 namespace book_tools {
 
 // An error at a character of a source line (index past the end: the line).
-Diagnostic SourceError(const SourceText &at, std::size_t index, std::string message);
+Diagnostic sourceError(const SourceText &at, std::size_t index, std::string message);
 
 // The faults of the text that no book may hold, each reported where it is,
 // all of them: a line that reads as a terminator or a marker (it would end
@@ -15,6 +15,6 @@ Diagnostic SourceError(const SourceText &at, std::size_t index, std::string mess
 // line is 0: the reader has said there is none), and characters with no
 // Windows-1252 form or that cannot be typed (control characters), each
 // named once per line.
-Diagnostics CheckSourceBook(const SourceBook &book);
+Diagnostics checkSourceBook(const SourceBook &book);
 
 } // namespace book_tools

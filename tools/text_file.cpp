@@ -6,17 +6,17 @@
 
 namespace book_tools {
 
-TextFile ReadTextFile(const std::string &path)
+TextFile readTextFile(const std::string &path)
 {
     book::LineReader reader(path);
     std::vector<std::string> rawLines;
     std::string raw;
     while (reader.readRawLine(raw))
         rawLines.push_back(raw);
-    return TextFileFromRawLines(path, std::move(rawLines));
+    return textFileFromRawLines(path, std::move(rawLines));
 }
 
-TextFile TextFileFromRawLines(std::string path, std::vector<std::string> rawLines)
+TextFile textFileFromRawLines(std::string path, std::vector<std::string> rawLines)
 {
     TextFile file { std::move(path), std::move(rawLines), {} };
     file.lines.reserve(file.rawLines.size());
@@ -25,7 +25,7 @@ TextFile TextFileFromRawLines(std::string path, std::vector<std::string> rawLine
     return file;
 }
 
-std::string_view LineEnd(std::string_view raw)
+std::string_view lineEnd(std::string_view raw)
 {
     const auto last = raw.find_last_not_of("\r\n");
     return last == std::string_view::npos ? raw : raw.substr(last + 1);

@@ -17,12 +17,12 @@ struct TextFile
 
 // Reads the whole file. Throws book::BookError when it can't be opened or
 // read.
-TextFile ReadTextFile(const std::string &path);
+TextFile readTextFile(const std::string &path);
 
 // A file made of the given raw lines, as if read from disk under that path.
-TextFile TextFileFromRawLines(std::string path, std::vector<std::string> rawLines);
+TextFile textFileFromRawLines(std::string path, std::vector<std::string> rawLines);
 
 // The CRs and the LF that end a raw line; empty when it has no line end.
-std::string_view LineEnd(std::string_view raw);
+std::string_view lineEnd(std::string_view raw);
 
 } // namespace book_tools

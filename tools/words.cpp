@@ -6,29 +6,29 @@ namespace book_tools {
 
 namespace {
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
 
-std::vector<std::string_view> SortedWords(std::string_view text)
+std::vector<std::string_view> sortedWords(std::string_view text)
 {
-    std::vector<std::string_view> words = SplitWords(text);
+    std::vector<std::string_view> words = splitWords(text);
     std::sort(words.begin(), words.end());
     return words;
 }
 
 } // namespace
 
-std::vector<std::string_view> SplitWords(std::string_view text)
+std::vector<std::string_view> splitWords(std::string_view text)
 {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i]))
+        while (i < text.size() && isBlank(text[i]))
             ++i;
         const std::size_t start = i;
-        while (i < text.size() && !IsBlank(text[i]))
+        while (i < text.size() && !isBlank(text[i]))
             ++i;
         if (i > start)
             words.push_back(text.substr(start, i - start));
@@ -36,15 +36,15 @@ std::vector<std::string_view> SplitWords(std::string_view text)
     return words;
 }
 
-bool HasTwoDifferentWords(const std::vector<std::string_view> &words)
+bool hasTwoDifferentWords(const std::vector<std::string_view> &words)
 {
     return std::adjacent_find(words.begin(), words.end(), std::not_equal_to<>()) != words.end();
 }
 
-WordDifference CompareWords(std::string_view reference, std::string_view other)
+WordDifference compareWords(std::string_view reference, std::string_view other)
 {
-    const auto referenceWords = SortedWords(reference);
-    const auto otherWords = SortedWords(other);
+    const auto referenceWords = sortedWords(reference);
+    const auto otherWords = sortedWords(other);
     std::vector<std::string_view> missing;
     std::vector<std::string_view> extra;
     std::set_difference(referenceWords.begin(), referenceWords.end(), otherWords.begin(), otherWords.end(),

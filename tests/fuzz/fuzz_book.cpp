@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kMostEntries = 4;
 
 // The reference: readLine until the line equals the text.
-long LineOfFirst(const std::string &path, const std::string &text)
+long lineOfFirst(const std::string &path, const std::string &text)
 {
     book::LineReader reader(path);
     std::string line;
@@ -26,16 +26,16 @@ long LineOfFirst(const std::string &path, const std::string &text)
     return 0;
 }
 
-void CheckMarkerSearch(const std::string &path, const std::string &text)
+void checkMarkerSearch(const std::string &path, const std::string &text)
 {
     book::LineReader reader(path);
     const bool found = reader.skipPastLine(text);
-    const long expected = LineOfFirst(path, text);
+    const long expected = lineOfFirst(path, text);
     if (found != (expected != 0) || (found && reader.lineNumber() != expected))
         std::abort();
 }
 
-void LoadBoth(const std::string &bookPath, std::int32_t section)
+void loadBoth(const std::string &bookPath, std::int32_t section)
 {
     std::size_t lines = 0;
     const book::LineSink count = [&lines](const std::string &) { ++lines; };
@@ -50,9 +50,9 @@ void LoadBoth(const std::string &bookPath, std::int32_t section)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const fuzz_input::BookPair pair = fuzz_input::Split(data, size);
+    const fuzz_input::BookPair pair = fuzz_input::split(data, size);
     // The upper-case name makes the companion lookup search the folder.
-    const std::string bookPath = fuzz_input::WritePair(pair, "libro.TXT", "libro.tx2");
+    const std::string bookPath = fuzz_input::writePair(pair, "libro.TXT", "libro.tx2");
 
     std::int32_t count = 0;
     try {
@@ -77,14 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)book::TextBefore(entry, entry.substr(0, 2));
         (void)book::TextAfter(entry, entry.substr(entry.size() / 2));
         try {
-            LoadBoth(bookPath, book::contentsEntrySection(entry));
+            loadBoth(bookPath, book::contentsEntrySection(entry));
         } catch (const book::BookError &) {
         }
     }
     if (!entries.empty())
-        CheckMarkerSearch(bookPath, book::lineText(entries.front()));
+        checkMarkerSearch(bookPath, book::lineText(entries.front()));
     for (const std::int32_t section : { 1, 2, 3, count })
-        LoadBoth(bookPath, section);
-    CheckMarkerSearch(bookPath, book::sectionMarker(count));
+        loadBoth(bookPath, section);
+    checkMarkerSearch(bookPath, book::sectionMarker(count));
     return 0;
 }

@@ -14,19 +14,19 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const fuzz_input::BookPair pair = fuzz_input::Split(data, size);
-    const std::string bookPath = fuzz_input::WritePair(pair, "libro.txt", "libro.TX2");
+    const fuzz_input::BookPair pair = fuzz_input::split(data, size);
+    const std::string bookPath = fuzz_input::writePair(pair, "libro.txt", "libro.TX2");
 
     std::ostringstream report;
-    const int status = book_tools::RunCheck({ bookPath }, report);
+    const int status = book_tools::runCheck({ bookPath }, report);
     if (status != 0 && status != 1)
         std::abort();
 
-    const book_tools::TextFile book = book_tools::ReadTextFile(bookPath);
-    if (book_tools::CountErrors(book_tools::CheckBookText(book)) == 0) {
-        const auto companion = book_tools::TextFileFromRawLines(
-            "libro.tx2", book_tools::BuildCompanionLines(book, static_cast<std::uint32_t>(size)));
-        if (book_tools::CountErrors(book_tools::CheckCompanionText(book, companion)) != 0)
+    const book_tools::TextFile book = book_tools::readTextFile(bookPath);
+    if (book_tools::countErrors(book_tools::checkBookText(book)) == 0) {
+        const auto companion = book_tools::textFileFromRawLines(
+            "libro.tx2", book_tools::buildCompanionLines(book, static_cast<std::uint32_t>(size)));
+        if (book_tools::countErrors(book_tools::checkCompanionText(book, companion)) != 0)
             std::abort();
     }
     return 0;

@@ -9,7 +9,7 @@ namespace fuzz_input {
 
 namespace {
 
-const std::string &Folder()
+const std::string &folder()
 {
     // In memory when the system offers it: the files are rewritten for
     // every input, thousands of times a second.
@@ -23,7 +23,7 @@ const std::string &Folder()
     return folder;
 }
 
-void WriteFile(const std::string &path, std::string_view bytes)
+void writeFile(const std::string &path, std::string_view bytes)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -39,7 +39,7 @@ void WriteFile(const std::string &path, std::string_view bytes)
 
 } // namespace
 
-BookPair Split(const std::uint8_t *data, std::size_t size)
+BookPair split(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     const auto at = input.find(kSeparator);
@@ -48,11 +48,11 @@ BookPair Split(const std::uint8_t *data, std::size_t size)
     return { std::string(input.substr(0, at)), std::string(input.substr(at + kSeparator.size())) };
 }
 
-std::string WritePair(const BookPair &pair, const char *bookName, const char *companionName)
+std::string writePair(const BookPair &pair, const char *bookName, const char *companionName)
 {
-    const std::string book = Folder() + "/" + bookName;
-    WriteFile(book, pair.book);
-    WriteFile(Folder() + "/" + companionName, pair.companion);
+    const std::string book = folder() + "/" + bookName;
+    writeFile(book, pair.book);
+    writeFile(folder() + "/" + companionName, pair.companion);
     return book;
 }
 

@@ -20,10 +20,10 @@ struct BookPair
     std::string companion;
 };
 
-BookPair Split(const std::uint8_t *data, std::size_t size);
+BookPair split(const std::uint8_t *data, std::size_t size);
 
 // Writes the pair as "<folder>/<bookName>" and "<folder>/<companionName>"
 // and returns the book's path. Aborts when the files cannot be written.
-std::string WritePair(const BookPair &pair, const char *bookName, const char *companionName);
+std::string writePair(const BookPair &pair, const char *bookName, const char *companionName);
 
 } // namespace fuzz_input

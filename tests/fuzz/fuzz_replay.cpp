@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
 namespace {
 
-void Replay(const std::filesystem::path &file)
+void replay(const std::filesystem::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -36,7 +36,7 @@ int main(int argc, char **argv)
             files.push_back(argv[i]);
         }
         for (const fs::path &file : files) {
-            Replay(file);
+            replay(file);
             ++replayed;
         }
     }

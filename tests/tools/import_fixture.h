@@ -20,7 +20,7 @@ inline QByteArrayList WithoutFolder(QByteArrayList lines, const testsupport::Boo
 inline tool_fixture::ToolRun Import(
     const testsupport::BookPairFolder &dir, const QString &sourceName, const QStringList &options = {})
 {
-    return tool_fixture::Run(
+    return tool_fixture::runCommand(
         QStringList { "import", dir.filePath(sourceName), dir.filePath("libro.txt") } + options);
 }
 

@@ -40,7 +40,7 @@ ToolRun CheckPair(const BookPairFolder &dir, const QByteArray &book, const QByte
         return {};
     if (kind == Companion::Folder && !dir.makeFolder("libro.tx2"))
         return {};
-    return Run({ "check", dir.filePath("libro.txt") });
+    return runCommand({ "check", dir.filePath("libro.txt") });
 }
 
 // The expected lines name the files "libro.txt" and "libro.tx2"; the tool
@@ -230,7 +230,7 @@ void TestCheck::findsCompanionWithoutRegardToCase()
     QVERIFY(dir.write(companionName, kCompanion));
 
     for (const QString &path : { dir.filePath(bookName), dir.path() }) {
-        const ToolRun run = Run({ "check", path });
+        const ToolRun run = runCommand({ "check", path });
         QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
         QCOMPARE(run.status, 0);
     }
@@ -245,7 +245,7 @@ void TestCheck::checksFolderBooksInNameOrder()
     QVERIFY(dir.makeFolder("cartella.txt"));
     QVERIFY(dir.write("cartella.txt/d3.txt", kBook));
 
-    const ToolRun run = Run({ "check", dir.path() });
+    const ToolRun run = runCommand({ "check", dir.path() });
 
     QCOMPARE(run.out,
         InFolder(dir,
@@ -260,7 +260,7 @@ void TestCheck::warnsAboutFolderWithoutBooks()
     BookPairFolder dir;
     QVERIFY(dir.write("libro.tx2", kCompanion));
 
-    const ToolRun run = Run({ "check", dir.path() });
+    const ToolRun run = runCommand({ "check", dir.path() });
 
     const QByteArray folder = QFile::encodeName(dir.path());
     QCOMPARE(run.out,
@@ -288,7 +288,7 @@ void TestCheck::reportsPathThatIsNoBook()
     QVERIFY(dir.write("libro.txt", kBook));
 
     // The good book after the bad path shows that checking goes on.
-    const ToolRun run = Run({ "check", dir.filePath(name), dir.filePath("libro.txt") });
+    const ToolRun run = runCommand({ "check", dir.filePath(name), dir.filePath("libro.txt") });
 
     QCOMPARE(run.out,
         QByteArrayList({ QFile::encodeName(dir.filePath(name)) + ": error: " + message,

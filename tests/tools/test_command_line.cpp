@@ -64,7 +64,7 @@ void TestCommandLine::rejectsUsage()
     QFETCH(QStringList, args);
     QFETCH(QByteArray, message);
 
-    const ToolRun run = Run(args);
+    const ToolRun run = runCommand(args);
 
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, QByteArrayList({ "frasorio-libro: " + message, "Try 'frasorio-libro --help'." }));
@@ -84,7 +84,7 @@ void TestCommandLine::printsHelp()
 {
     QFETCH(QStringList, args);
 
-    const ToolRun run = Run(args);
+    const ToolRun run = runCommand(args);
 
     QCOMPARE(run.status, 0);
     QVERIFY(!run.out.isEmpty());
@@ -94,7 +94,7 @@ void TestCommandLine::printsHelp()
 
 void TestCommandLine::printsVersion()
 {
-    const ToolRun run = Run({ "--version" });
+    const ToolRun run = runCommand({ "--version" });
 
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArrayList({ "frasorio-libro (" FRASORIO_TITLE ")" }));
@@ -124,7 +124,7 @@ void TestCommandLine::readsScrambleOptions()
     for (const QString &arg : args)
         arguments.push_back(arg.toStdString());
 
-    const auto request = book_tools::ParseCommandLine(arguments);
+    const auto request = book_tools::parseCommandLine(arguments);
 
     const auto *options = std::get_if<book_tools::ScrambleOptions>(&request);
     QVERIFY(options);
@@ -135,7 +135,7 @@ void TestCommandLine::readsScrambleOptions()
 
 void TestCommandLine::readsCheckPaths()
 {
-    const auto request = book_tools::ParseCommandLine({ "check", "libri", "--", "-strano.txt" });
+    const auto request = book_tools::parseCommandLine({ "check", "libri", "--", "-strano.txt" });
 
     const auto *check = std::get_if<book_tools::CheckRequest>(&request);
     QVERIFY(check);
@@ -145,7 +145,7 @@ void TestCommandLine::readsCheckPaths()
 void TestCommandLine::readsImportOptions()
 {
     const auto request
-        = book_tools::ParseCommandLine({ "import", "--force", "testo.md", "--seed=5", "a.txt" });
+        = book_tools::parseCommandLine({ "import", "--force", "testo.md", "--seed=5", "a.txt" });
 
     const auto *options = std::get_if<book_tools::ImportOptions>(&request);
     QVERIFY(options);

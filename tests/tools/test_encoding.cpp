@@ -35,7 +35,7 @@ void TestEncoding::recognisesUtf8()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, valid);
 
-    QCOMPARE(book_tools::IsValidUtf8(bytes.toStdString()), valid);
+    QCOMPARE(book_tools::isValidUtf8(bytes.toStdString()), valid);
 }
 
 QTEST_GUILESS_MAIN(TestEncoding)

@@ -63,10 +63,10 @@ void TestImportRoundTrip::importedBookLoads()
     const QString bookPath = dir.filePath("libro.txt");
     const QString companionPath = dir.filePath("libro.tx2");
 
-    const ToolRun import = Run({ "import", FixturePath(source), bookPath });
+    const ToolRun import = runCommand({ "import", FixturePath(source), bookPath });
     QCOMPARE(import.status, 0);
     QVERIFY2(import.err.isEmpty(), import.err.join('\n').constData());
-    const ToolRun check = Run({ "check", bookPath });
+    const ToolRun check = runCommand({ "check", bookPath });
     QCOMPARE(check.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
     QCOMPARE(check.status, 0);
 

@@ -197,7 +197,7 @@ void TestImportText::companionIsScrambleOutput()
 
     QCOMPARE(Import(dir, "testo.md", { "--seed", "7" }).status, 0);
     const QByteArray imported = dir.read("libro.tx2");
-    QCOMPARE(Run({ "scramble", dir.filePath("libro.txt"), "--seed=7", "--force" }).status, 0);
+    QCOMPARE(runCommand({ "scramble", dir.filePath("libro.txt"), "--seed=7", "--force" }).status, 0);
 
     QCOMPARE(imported, dir.read("libro.tx2"));
     QVERIFY(imported != dir.read("libro.txt"));

@@ -73,16 +73,16 @@ QByteArrayList RawLines(const QByteArray &bytes)
     return lines;
 }
 
-QByteArray LineEnd(const QByteArray &raw)
+QByteArray lineEnd(const QByteArray &raw)
 {
     return raw.endsWith("\r\n") ? "\r\n" : raw.endsWith('\n') ? "\n" : "";
 }
 
-QByteArrayList SortedWords(const QByteArray &text)
+QByteArrayList sortedWords(const QByteArray &text)
 {
     const std::string bytes = text.toStdString();
     QByteArrayList words;
-    for (const std::string_view word : book_tools::SplitWords(bytes))
+    for (const std::string_view word : book_tools::splitWords(bytes))
         words.append(QByteArray(word.data(), word.size()));
     std::sort(words.begin(), words.end());
     return words;
@@ -94,7 +94,7 @@ QByteArray ScrambleIn(const BookPairFolder &dir, const QByteArray &book, const Q
 {
     if (!dir.write("libro.txt", book))
         return {};
-    if (Run(QStringList { "scramble", dir.filePath("libro.txt") } + options).status != 0)
+    if (runCommand(QStringList { "scramble", dir.filePath("libro.txt") } + options).status != 0)
         return {};
     return dir.read("libro.tx2");
 }
@@ -107,7 +107,7 @@ void TestScramble::companionPassesCheck()
     QVERIFY(dir.isValid());
     QVERIFY(!ScrambleIn(dir, kTrickyBook).isNull());
 
-    const ToolRun run = Run({ "check", dir.path() });
+    const ToolRun run = runCommand({ "check", dir.path() });
 
     QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
     QCOMPARE(run.status, 0);
@@ -130,8 +130,8 @@ void TestScramble::keepsStructureAndLineEnds()
     for (const int number : { 7, 10, 11, 18, 20 }) {
         const QByteArray &before = book[number - 1];
         const QByteArray &after = companion[number - 1];
-        QCOMPARE(LineEnd(after), LineEnd(before));
-        QCOMPARE(SortedWords(after.trimmed()), SortedWords(before.trimmed()));
+        QCOMPARE(lineEnd(after), lineEnd(before));
+        QCOMPARE(sortedWords(after.trimmed()), sortedWords(before.trimmed()));
         QVERIFY2(after.simplified() != before.simplified(), after.constData());
         QVERIFY2(!after.contains("  ") && !after.contains('\t') && !after.startsWith(' '), after.constData());
     }
@@ -171,7 +171,7 @@ void TestScramble::seedDecidesTheBytes()
 // must give the same file on every platform and standard library.
 void TestScramble::outputIsStableAcrossPlatforms()
 {
-    QCOMPARE(book_tools::ScrambleWords("uno due tre quattro cinque sei", book_tools::kDefaultSeed),
+    QCOMPARE(book_tools::scrambleWords("uno due tre quattro cinque sei", book_tools::kDefaultSeed),
         std::string("tre cinque quattro due sei uno"));
 }
 
@@ -192,9 +192,9 @@ void TestScramble::neverKeepsTheOrder()
 
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         const QByteArray scrambled
-            = QByteArray::fromStdString(book_tools::ScrambleWords(line.toStdString(), seed));
+            = QByteArray::fromStdString(book_tools::scrambleWords(line.toStdString(), seed));
         QVERIFY2(scrambled != original, QByteArray::number(seed).constData());
-        QCOMPARE(SortedWords(scrambled), SortedWords(line));
+        QCOMPARE(sortedWords(scrambled), sortedWords(line));
         QCOMPARE(scrambled.simplified(), scrambled);
     }
 }
@@ -215,7 +215,7 @@ void TestScramble::leavesWordsWithoutOtherOrder()
     QFETCH(QByteArray, line);
     QFETCH(QByteArray, expected);
 
-    QCOMPARE(QByteArray::fromStdString(book_tools::ScrambleWords(line.toStdString(), 7)), expected);
+    QCOMPARE(QByteArray::fromStdString(book_tools::scrambleWords(line.toStdString(), 7)), expected);
 }
 
 void TestScramble::refusesAndLeavesFolderAsItWas_data()
@@ -262,7 +262,7 @@ void TestScramble::refusesAndLeavesFolderAsItWas()
         QVERIFY(dir.makeFolder("libro.tx2"));
     const QSet<QString> entriesBefore = dir.entries();
 
-    const ToolRun run = Run(QStringList { "scramble", dir.filePath(bookName) } + options);
+    const ToolRun run = runCommand(QStringList { "scramble", dir.filePath(bookName) } + options);
 
     QCOMPARE(run.status, 1);
     QByteArrayList expected;
@@ -287,7 +287,7 @@ void TestScramble::replacesCompanionWithForce()
 
     QVERIFY(!companion.isNull());
     QCOMPARE(dir.entries(), QSet<QString>({ "libro.txt", "libro.tx2" }));
-    QCOMPARE(Run({ "check", dir.filePath("libro.txt") }).status, 0);
+    QCOMPARE(runCommand({ "check", dir.filePath("libro.txt") }).status, 0);
     QCOMPARE(QFileInfo(dir.filePath("libro.tx2")).permissions(),
         QFileInfo(dir.filePath("libro.txt")).permissions());
 }
@@ -318,20 +318,20 @@ void TestScramble::keepsTheCompanionsName()
     QVERIFY(dir.write(bookName, kBook));
     if (!existing.isEmpty()) {
         QVERIFY(dir.write(existing, "vecchio"));
-        const ToolRun refused = Run({ "scramble", dir.filePath(bookName) });
+        const ToolRun refused = runCommand({ "scramble", dir.filePath(bookName) });
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.err,
             QByteArrayList { QFile::encodeName(dir.filePath(existing))
                 + ": error: the companion file already exists; use --force to replace it" });
     }
 
-    const ToolRun run = Run({ "scramble", dir.filePath(bookName), "--force" });
+    const ToolRun run = runCommand({ "scramble", dir.filePath(bookName), "--force" });
 
     QCOMPARE(run.status, 0);
     QCOMPARE(
         run.out, QByteArrayList { QFile::encodeName(dir.filePath(written)) + ": companion file written" });
     QCOMPARE(dir.entries(), QSet<QString>({ bookName, written }));
-    QCOMPARE(Run({ "check", dir.filePath(bookName) }).status, 0);
+    QCOMPARE(runCommand({ "check", dir.filePath(bookName) }).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TestScramble)

@@ -36,7 +36,7 @@ struct ToolRun
     QByteArrayList err;
 };
 
-inline ToolRun Run(const QStringList &args)
+inline ToolRun runCommand(const QStringList &args)
 {
     std::vector<std::string> arguments;
     for (const QString &arg : args)
@@ -44,7 +44,7 @@ inline ToolRun Run(const QStringList &args)
     std::ostringstream out;
     std::ostringstream err;
     ToolRun run;
-    run.status = book_tools::RunTool(arguments, out, err);
+    run.status = book_tools::runTool(arguments, out, err);
     run.out = Lines(out.str());
     run.err = Lines(err.str());
     return run;
