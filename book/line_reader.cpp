@@ -19,7 +19,6 @@ namespace book {
 namespace {
 
 constexpr std::size_t kMinBufferSize = 512;
-constexpr std::size_t kMaxBufferSize = 256 * 1024;
 
 // The number of LF bytes in [begin, end). In a book most lines are skipped
 // and this count is most of what skipping them costs, so on x86-64 it
@@ -91,7 +90,7 @@ LineReader::LineReader(const std::string &path)
         throw BookError(fileErrorMessage(flagError), path);
     }
     m_capacity = std::clamp(
-        static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kMinBufferSize, kMaxBufferSize);
+        static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kMinBufferSize, kMaxReadSize);
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
 }
 

@@ -18,6 +18,10 @@ std::string lineText(std::string_view raw);
 class LineReader
 {
 public:
+    // The most read from the file at once, which caps the buffer; a longer
+    // line takes several refills.
+    static constexpr std::size_t kMaxReadSize = 256 * 1024;
+
     // Opens the file; throws BookError with fileErrorMessage() when it can't,
     // and "'NAME' is not a regular file" (NAME without its folder) for a
     // folder, FIFO, device or socket, or a link to one: those are refused

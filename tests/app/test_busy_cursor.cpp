@@ -37,11 +37,9 @@ private Q_SLOTS:
         QFETCH(QString, chapter);
         QFETCH(bool, busyWhileLoading);
         const int lineCount = int(BusyCursor::kLargeText / 40);
-        BookFolder folder;
-        folder.writePair(
-            QStringLiteral("Grande"), chapterPair(lineCount, false), chapterPair(lineCount, true));
-        WindowUnderTest ui(folder.path());
-        ui.clickBook(QStringLiteral("Grande.txt"));
+        WindowOverBook ui(
+            {}, QStringLiteral("Grande"), chapterPair(lineCount, false), chapterPair(lineCount, true));
+        QVERIFY(ui.isOpen());
         QVERIFY(!QApplication::overrideCursor());
 
         QList<bool> busy;

@@ -55,7 +55,8 @@ QByteArray scrambled(const QByteArray &line)
     return words.join(' ');
 }
 
-void writeLongChapter(const BookFolder &folder, int lineCount)
+// A pair whose chapter 3 holds lineCount lines, some long, some empty.
+QPair<QByteArray, QByteArray> longChapterPair(int lineCount)
 {
     QByteArrayList book { "Lungo", "3", "[1]", "LUNGO", "----------", "[2]", "Unico (3)", "----------",
         "[3]" };
@@ -66,7 +67,7 @@ void writeLongChapter(const BookFolder &folder, int lineCount)
     }
     book.append("----------");
     companion.append("----------");
-    folder.writePair(QStringLiteral("Lungo"), crlfLines(book), crlfLines(companion));
+    return { crlfLines(book), crlfLines(companion) };
 }
 
 class Session
@@ -190,15 +191,13 @@ private Q_SLOTS:
 
     void everyStepEqualsAFullRebuild()
     {
-        BookFolder folder;
-        writeLongChapter(folder, 400);
+        const auto [book, companion] = longChapterPair(400);
         const QByteArray fixed = qgetenv("FRASORIO_CHECK_SEED");
         const int sessions = fixed.isEmpty() ? 3 : 1;
         for (int s = 0; s < sessions; ++s) {
             const quint32 seed = fixed.isEmpty() ? QRandomGenerator::global()->generate() : fixed.toUInt();
-            WindowUnderTest ui(folder.path());
-            ui.clickBook(QStringLiteral("Lungo.txt"));
-            ui.typeChapter(QStringLiteral("3"));
+            WindowOverBook ui(QStringLiteral("3"), QStringLiteral("Lungo"), book, companion);
+            QVERIFY(ui.isOpen());
             // Half the chapter already typed, so that lines of both colours move.
             const QStringList reference = ui.window.Memo2->displayedLines();
             ui.window.Memo3->setPlainText(reference.mid(0, reference.size() / 2).join(QLatin1Char('\n')));

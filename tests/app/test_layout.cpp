@@ -2,6 +2,7 @@
 // arithmetic of DesignLayout, and the same rules seen on the real window.
 
 #include "book_list.h"
+#include "book_pair_fixture.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "design_layout.h"
@@ -134,14 +135,15 @@ QString designTable()
 }
 
 // The window at its design size, shown, in its normal state, so that size
-// changes of the panel reach it at once.
-void showAtDesignSize(TForm1 &window)
+// changes of the panel reach it at once; false when it does not get there.
+bool showAtDesignSize(TForm1 &window)
 {
     window.setWindowState(Qt::WindowNoState);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
     window.resize(683, 515);
-    QTRY_COMPARE(window.Schermo->size(), QSize(683, 515));
+    return QTest::qWaitFor([&window] { return window.Schermo->size() == QSize(683, 515); });
 }
 
 void addControlRows()
@@ -443,7 +445,7 @@ private Q_SLOTS:
     void italianoLiesOverMemo2()
     {
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         const QPoint middle = window.Italiano->geometry().center();
         QWidget *shown = window.GroupBox1->childAt(middle);
         QVERIFY(shown);
@@ -456,7 +458,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         const QSize panel(1280, 800);
         window.Schermo->resize(panel);
 
@@ -477,7 +479,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.Schermo->resize(1366, 1030);
 
         auto *control = window.findChild<QWidget *>(name);
@@ -497,7 +499,7 @@ private Q_SLOTS:
     void backToDesignSizeRestoresDesign()
     {
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.Schermo->resize(1280, 800);
         window.Schermo->resize(683, 515);
         for (const DesignRow &row : kDesign) {
@@ -522,7 +524,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, windowSize);
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.resize(windowSize);
         QTRY_COMPARE(window.size(), windowSize);
 
@@ -568,7 +570,7 @@ private Q_SLOTS:
         // them until the learner clicks a control or a handler sets it.
         QFETCH(QString, name);
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto *control = window.findChild<QWidget *>(name);
@@ -586,7 +588,7 @@ private Q_SLOTS:
     void runTimeFontSizeGivesWayToDesign()
     {
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.GrandezzaCaratteri->setValue(30);
         QCOMPARE(window.Memo3->font().pointSize(), 30);
 
@@ -600,7 +602,7 @@ private Q_SLOTS:
     void boldSurvivesResize()
     {
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         QTest::mouseClick(window.Grassetto, Qt::LeftButton);
         QVERIFY(window.Memo3->font().bold());
 
@@ -615,14 +617,11 @@ private Q_SLOTS:
 
     void listRowsTakeItemHeight()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        for (const char *name : { "a.txt", "b.txt" }) {
-            QFile file(folder.filePath(QLatin1String(name)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
+        testsupport::BookPairFolder folder;
+        for (const char *name : { "a.txt", "b.txt" })
+            QVERIFY(folder.write(QLatin1String(name), {}));
         TForm1 window;
-        showAtDesignSize(window);
+        QVERIFY(showAtDesignSize(window));
         window.CaricaSchemi->setDirectory(folder.path());
         window.Capitoli->setEntries({ QStringLiteral("one"), QStringLiteral("two") });
         QCOMPARE(window.CaricaSchemi->visualItemRect(window.CaricaSchemi->item(1)).height(), 18);

@@ -132,11 +132,8 @@ private Q_SLOTS:
 
     void typingTheChapterTurnsItGreen()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
-        ui.typeChapter(QStringLiteral("3"));
+        WindowOverBook ui(QStringLiteral("3"));
+        QVERIFY(ui.isOpen());
         const QStringList reference { "uno due tre", "", "quattro cinque sei" };
         const QStringList scrambled { "tre due uno", "", "sei cinque quattro" };
 
@@ -158,11 +155,8 @@ private Q_SLOTS:
 
     void accentedLettersTypedMatchTheBook()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
-        ui.typeChapter(QStringLiteral("4"));
+        WindowOverBook ui(QStringLiteral("4"));
+        QVERIFY(ui.isOpen());
 
         typeText(ui.window.Memo3, QString::fromUtf8("perché è così"));
 
@@ -172,10 +166,8 @@ private Q_SLOTS:
 
     void anyKeyReleaseRunsTheCheck()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        WindowOverBook ui;
+        QVERIFY(ui.isOpen());
         QVERIFY(ui.window.RichEdit1->document()->isEmpty());
 
         QTest::keyClick(ui.window.Memo3, Qt::Key_Right);
@@ -188,10 +180,8 @@ private Q_SLOTS:
 
     void linesAddedToTheScrambledPaneChangeTheCheck()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        WindowOverBook ui;
+        QVERIFY(ui.isOpen());
         ui.window.Italiano->setFocus();
         ui.window.Italiano->moveCursor(QTextCursor::End);
         QTest::keyClick(ui.window.Italiano, Qt::Key_Return);
@@ -206,15 +196,12 @@ private Q_SLOTS:
 
     void wrappedParagraphTypedTheSameIsGreenOnEveryLine()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Lungo"),
+        WindowOverBook ui(QStringLiteral("3"), QStringLiteral("Lungo"),
             crlfLines({ "Lungo", "3", "[1]", "LUNGO", "----------", "[2]", "Uno (3)", "----------", "[3]",
                 kLongLine, "fine", "----------" }),
             crlfLines({ "[1]", "LUNGO", "----------", "[2]", "(3) Uno", "----------", "[3]", kLongLine,
-                "fine", "----------" })));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Lungo.txt")));
-        ui.typeChapter(QStringLiteral("3"));
+                "fine", "----------" }));
+        QVERIFY(ui.isOpen());
         const int referenceLines = int(ui.window.Memo2->displayedLines().size());
         QVERIFY2(referenceLines >= 3, "the paragraph should wrap in the pane");
 

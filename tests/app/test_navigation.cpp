@@ -155,9 +155,8 @@ private Q_SLOTS:
 
     void bookClickFillsContentsAndFocusesTyping()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
+        WindowOverPair ui;
+        QVERIFY(ui.isReady());
         QVERIFY(!ui.window.Capitoletti->isEnabled());
 
         QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
@@ -173,9 +172,8 @@ private Q_SLOTS:
 
     void bookClickInARestoredWindowMaximisesItAndFocusesTyping()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
+        WindowOverPair ui;
+        QVERIFY(ui.isReady());
         ui.window.setWindowState(Qt::WindowNoState);
         ui.window.resize(700, 520);
         QTRY_VERIFY(!(ui.window.windowState() & Qt::WindowMaximized));
@@ -214,10 +212,8 @@ private Q_SLOTS:
 
     void chapterChangeEmptiesTypingAndCheckAndRebuildsContents()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        WindowOverBook ui;
+        QVERIFY(ui.isOpen());
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("uno"));
         QVERIFY(!ui.window.RichEdit1->toPlainText().isEmpty());
 
@@ -233,10 +229,8 @@ private Q_SLOTS:
 
     void entryOfTheShownChapterReloadsNothing()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        WindowOverBook ui;
+        QVERIFY(ui.isOpen());
         QVERIFY(ui.pickEntry(1));
         // The learner's own edit of the scrambled pane shows whether it is reloaded.
         ui.window.Italiano->appendLines({ QStringLiteral("aggiunta") });
@@ -252,10 +246,8 @@ private Q_SLOTS:
 
     void downArrowAtTheLowestChapterFiresNothing()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
-        WindowUnderTest ui(folder.path());
-        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        WindowOverBook ui;
+        QVERIFY(ui.isOpen());
         QTest::keyClicks(ui.window.Memo3, QStringLiteral("scritto"));
 
         QTest::keyClick(ui.window.Capitoletti, Qt::Key_Down);
@@ -288,16 +280,15 @@ private Q_SLOTS:
 
     void titleSectionWithoutLinesKeepsTheCaption()
     {
-        BookFolder folder;
-        QVERIFY(folder.writePair(QStringLiteral("Vuoto"),
+        WindowOverPair ui(QStringLiteral("Vuoto"),
             crlfLines({ "V", "2", "[1]", "----------", "[2]", "----------" }),
-            crlfLines({ "[1]", "----------", "[2]", "----------" })));
-        WindowUnderTest ui(folder.path());
+            crlfLines({ "[1]", "----------", "[2]", "----------" }));
+        QVERIFY(ui.isReady());
 
         QVERIFY(ui.clickBook(QStringLiteral("Vuoto.txt")));
 
         QVERIFY(ui.errors.isEmpty());
-        QCOMPARE(ui.window.GroupBox1->title(), QStringLiteral(" FRASORIO 1.0  "));
+        QCOMPARE(ui.window.GroupBox1->title(), kDesignTitle);
     }
 };
 

@@ -1,27 +1,23 @@
 #pragma once
 
 // Shared set-up for the window scenarios: small book pairs written into a
-// temporary folder, and a shown window whose error box records messages.
+// temporary folder (BookFolder), and a shown window whose error box records
+// messages (WindowUnderTest).
 
 #include "book_list.h"
+#include "book_pair_fixture.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "exercise_window.h"
 #include "text_pane.h"
 
 #include <QAbstractItemView>
-#include <QFile>
 #include <QGroupBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
-// Lines joined with CR LF, as the sample books store them.
-inline QByteArray crlfLines(const QByteArrayList &lines)
-{
-    return lines.join("\r\n") + "\r\n";
-}
+using testsupport::crlfLines;
 
 // The pair used by most scenarios: a title, a contents list and two
 // chapters, one with Windows-1252 accents.
@@ -68,28 +64,11 @@ inline const QByteArray kCompanion = crlfLines({
     "----------",
 });
 
-class BookFolder
+// The temporary book folder the window scenarios write their pairs into.
+class BookFolder : public testsupport::BookPairFolder
 {
 public:
-    QString path() const { return m_dir.path(); }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
-
-    // False when the file cannot be written whole.
-    bool write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile out(file(name));
-        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-    }
-
-    // The book file and, unless it is null, the companion file.
-    bool writePair(const QString &baseName, const QByteArray &book, const QByteArray &companion) const
-    {
-        return write(baseName + QStringLiteral(".txt"), book)
-            && (companion.isNull() || write(baseName + QStringLiteral(".tx2"), companion));
-    }
-
-private:
-    QTemporaryDir m_dir;
+    QString file(const QString &name) const { return filePath(name); }
 };
 
 // Types text key by key; letters beyond ASCII arrive as a keyboard layout
@@ -113,9 +92,13 @@ struct WindowUnderTest
         window.CaricaSchemi->setDirectory(folder);
         window.show();
         QApplication::setActiveWindow(&window);
-        if (!QTest::qWaitForWindowActive(&window))
+        m_active = QTest::qWaitForWindowActive(&window);
+        if (!m_active)
             qWarning("window did not become active");
     }
+
+    // False when the window system did not make the window the active one.
+    bool isActive() const { return m_active; }
 
     // A mouse click on the book's entry, as the learner picks it; false
     // when the list does not show the book once.
@@ -165,4 +148,64 @@ struct WindowUnderTest
 
     TForm1 window;
     QStringList errors;
+
+private:
+    bool m_active = false;
+};
+
+namespace window_fixture_detail {
+
+// Holds the folder so that the pair is written before the window lists it.
+struct WrittenPair
+{
+    WrittenPair(const QString &baseName, const QByteArray &book, const QByteArray &companion)
+        : written(folder.writePair(baseName, book, companion))
+    {
+    }
+
+    BookFolder folder;
+    bool written;
+};
+
+} // namespace window_fixture_detail
+
+// A shown window over a folder of its own holding one book pair (the
+// sample pair as Prova unless told otherwise), nothing chosen yet.
+// isReady() is false when the pair could not be written or the window did
+// not become active; check it first.
+class WindowOverPair : private window_fixture_detail::WrittenPair, public WindowUnderTest
+{
+public:
+    explicit WindowOverPair(const QString &baseName = QStringLiteral("Prova"), const QByteArray &book = kBook,
+        const QByteArray &companion = kCompanion)
+        : WrittenPair(baseName, book, companion)
+        , WindowUnderTest(WrittenPair::folder.path())
+    {
+    }
+
+    bool isReady() const { return written && isActive(); }
+    const BookFolder &folder() const { return WrittenPair::folder; }
+};
+
+// Where most scenarios start: a WindowOverPair with the book clicked and,
+// unless `chapter` is empty, that chapter typed. isOpen() is false when any
+// of these steps failed; check it first.
+class WindowOverBook : public WindowOverPair
+{
+public:
+    explicit WindowOverBook(const QString &chapter = {}, const QString &baseName = QStringLiteral("Prova"),
+        const QByteArray &book = kBook, const QByteArray &companion = kCompanion)
+        : WindowOverPair(baseName, book, companion)
+    {
+        m_open = isReady() && clickBook(baseName + QStringLiteral(".txt"));
+        if (m_open && !chapter.isEmpty()) {
+            typeChapter(chapter);
+            m_open = window.Capitoletti->text() == chapter;
+        }
+    }
+
+    bool isOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
 };

@@ -1,32 +1,20 @@
 #pragma once
 
-// Small helpers shared by the book tests: byte-exact fixture files and
-// catching a BookError to look at its message.
+// Small helpers shared by the book tests: the folder fixture, and catching
+// a BookError to look at its message.
 
 #include "book_error.h"
+#include "book_pair_fixture.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <string>
 
 namespace booktest {
 
-inline std::string FilePath(const QTemporaryDir &dir, const QString &name)
-{
-    return dir.filePath(name).toStdString();
-}
-
-// Raw mode so that no line-end translation touches the fixture bytes.
-inline bool WriteBytes(const std::string &path, const QByteArray &bytes)
-{
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using testsupport::BookPairFolder;
 
 template <typename Action> std::optional<book::BookError> CaughtBookError(Action &&action)
 {

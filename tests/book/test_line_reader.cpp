@@ -17,7 +17,7 @@ using book::LineReader;
 namespace {
 
 // The reader's buffer size; lines near and past it exercise the refill path.
-constexpr int kBuffer = 256 * 1024;
+constexpr int kBuffer = int(LineReader::kMaxReadSize);
 
 QByteArray Filled(int length, char c)
 {
@@ -108,10 +108,9 @@ void TestLineReader::readLines()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, lines);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, bytes));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", bytes));
+    const std::string path = dir.nativePath("book.txt");
 
     LineReader reader(path);
     QCOMPARE(reader.lineNumber(), 0L);
@@ -146,10 +145,9 @@ void TestLineReader::skipsAgreeWithReadLine()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, lines);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, bytes));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", bytes));
+    const std::string path = dir.nativePath("book.txt");
 
     {
         LineReader reader(path);
@@ -208,10 +206,9 @@ void TestLineReader::readRawLines()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, rawLines);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, bytes));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", bytes));
+    const std::string path = dir.nativePath("book.txt");
 
     LineReader reader(path);
     std::string raw;
@@ -247,10 +244,9 @@ void TestLineReader::openErrors()
     QFETCH(QString, relativePath);
     QFETCH(QString, message);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(FilePath(dir, "plain.txt"), "x\n"));
-    const std::string path = FilePath(dir, relativePath);
+    BookPairFolder dir;
+    QVERIFY(dir.write("plain.txt", "x\n"));
+    const std::string path = dir.nativePath(relativePath);
 
     const auto error = CaughtBookError([&] { LineReader reader(path); });
     QVERIFY(error);
@@ -277,10 +273,10 @@ void TestLineReader::notRegularFiles()
 {
     QFETCH(QString, kind);
 
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
-    const std::string target = FilePath(dir, "target");
-    const std::string path = FilePath(dir, "zero.txt");
+    const std::string target = dir.nativePath("target");
+    const std::string path = dir.nativePath("zero.txt");
     if (kind == "folder" || kind == "unreadable folder") {
         QVERIFY(::mkdir(path.c_str(), kind == "folder" ? 0700 : 0) == 0);
     } else if (kind == "link to folder") {
@@ -313,11 +309,10 @@ void TestLineReader::notRegularFiles()
 
 void TestLineReader::linkToRegularFileReads()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string target = FilePath(dir, "target");
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(target, "uno\r\n"));
+    BookPairFolder dir;
+    QVERIFY(dir.write("target", "uno\r\n"));
+    const std::string target = dir.nativePath("target");
+    const std::string path = dir.nativePath("book.txt");
     QVERIFY(::symlink(target.c_str(), path.c_str()) == 0);
 
     LineReader reader(path);

@@ -141,9 +141,9 @@ void TestSections::findSectionMarker_data()
     QTest::newRow("many lines without [ counted") << QByteArray("riga\r\n").repeated(100000) + "[3]\r\nsi\r\n"
                                                   << 3 << 100001L << QList<QByteArray> { "si" };
 
-    // Around the reader's 256 KiB reads: a marker split by a refill, lines
-    // longer than a read, a marker whose CRs run past a read.
-    constexpr int kRead = 256 * 1024;
+    // Around the reader's reads: a marker split by a refill, lines longer
+    // than a read, a marker whose CRs run past a read.
+    constexpr int kRead = int(LineReader::kMaxReadSize);
     for (const int shift : { -5, -4, -3, -2, -1, 0, 1 }) {
         QTest::addRow("marker with CR at read boundary %+d", shift) << QByteArray(kRead + shift, 'x')
                 + "\n[3\r]\r\nsi\n" << 3 << 2L << QList<QByteArray> { "si" };
@@ -165,10 +165,9 @@ void TestSections::findSectionMarker()
     QFETCH(long, markerLine);
     QFETCH(QList<QByteArray>, rest);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, bytes));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", bytes));
+    const std::string path = dir.nativePath("book.txt");
 
     LineReader reader(path);
     book::FindSectionMarker(reader, section);
@@ -199,10 +198,9 @@ void TestSections::findSectionMarkerMissing()
     QFETCH(int, section);
     QFETCH(QString, message);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, bytes));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", bytes));
+    const std::string path = dir.nativePath("book.txt");
 
     LineReader reader(path);
     const auto error = CaughtBookError([&] { book::FindSectionMarker(reader, section); });
@@ -213,10 +211,9 @@ void TestSections::findSectionMarkerMissing()
 
 void TestSections::findSectionMarkerOnlyLooksForward()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, "[2]\ndue\n----------\n[3]\ntre\n----------\n"));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", "[2]\ndue\n----------\n[3]\ntre\n----------\n"));
+    const std::string path = dir.nativePath("book.txt");
 
     // The search goes on from where the reader stands, it does not rewind.
     LineReader reader(path);
@@ -275,10 +272,9 @@ void TestSections::readSectionLines()
     QFETCH(bool, terminated);
     QFETCH(QList<QByteArray>, rest);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, bytes));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", bytes));
+    const std::string path = dir.nativePath("book.txt");
 
     LineReader reader(path);
     QList<QByteArray> read;
@@ -306,10 +302,9 @@ void TestSections::readCountLine()
     QFETCH(QByteArray, bytes);
     QFETCH(int, count);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, bytes));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", bytes));
+    const std::string path = dir.nativePath("book.txt");
 
     LineReader reader(path);
     QCOMPARE(book::readCountLine(reader), count);
@@ -335,10 +330,9 @@ void TestSections::readCountLineErrors()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const std::string path = FilePath(dir, "book.txt");
-    QVERIFY(WriteBytes(path, bytes));
+    BookPairFolder dir;
+    QVERIFY(dir.write("book.txt", bytes));
+    const std::string path = dir.nativePath("book.txt");
 
     LineReader reader(path);
     const auto error = CaughtBookError([&] { book::readCountLine(reader); });
@@ -409,17 +403,16 @@ void TestSections::companionPathInFolder()
     QFETCH(QByteArray, book);
     QFETCH(QByteArray, companion);
 
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
-    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/";
     for (const QByteArray &file : files) {
         if (file.endsWith('/'))
-            QVERIFY(std::filesystem::create_directory(folder + file.chopped(1).toStdString()));
+            QVERIFY(std::filesystem::create_directory(dir.nativePath(file.chopped(1))));
         else
-            QVERIFY(WriteBytes(folder + file.toStdString(), "x\n"));
+            QVERIFY(dir.writeNative(file, "x\n"));
     }
-    QCOMPARE(QByteArray::fromStdString(book::CompanionPath(folder + book.toStdString())),
-        QByteArray::fromStdString(folder) + companion);
+    QCOMPARE(QByteArray::fromStdString(book::CompanionPath(dir.nativePath(book))),
+        QByteArray::fromStdString(dir.nativePath(companion)));
 }
 
 void TestSections::contentsEntrySection_data()
@@ -492,13 +485,11 @@ void TestSections::loadSection()
     QFETCH(int, section);
     QFETCH(QList<QByteArray>, lines);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(FilePath(dir, "Libro.txt"), kBookText));
-    QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
+    BookPairFolder dir;
+    QVERIFY(dir.writePair("Libro", kBookText, kCompanionText));
 
     QList<QByteArray> read;
-    book::loadSection(FilePath(dir, fileName), section, CollectInto(read));
+    book::loadSection(dir.nativePath(fileName), section, CollectInto(read));
     QCOMPARE(read, lines);
 }
 
@@ -519,14 +510,12 @@ void TestSections::loadSectionErrors()
     QFETCH(int, section);
     QFETCH(QString, message);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(FilePath(dir, "Libro.txt"), kBookText));
-    QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
+    BookPairFolder dir;
+    QVERIFY(dir.writePair("Libro", kBookText, kCompanionText));
 
     QList<QByteArray> read;
     const auto error
-        = CaughtBookError([&] { book::loadSection(FilePath(dir, fileName), section, CollectInto(read)); });
+        = CaughtBookError([&] { book::loadSection(dir.nativePath(fileName), section, CollectInto(read)); });
     QVERIFY(error);
     QCOMPARE(Message(*error), message);
     QVERIFY(read.isEmpty());
@@ -544,23 +533,21 @@ void TestSections::loadContents()
 {
     QFETCH(QString, fileName);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(FilePath(dir, fileName), kBookText));
-    QVERIFY(WriteBytes(FilePath(dir, "Libro.tx2"), kCompanionText));
+    BookPairFolder dir;
+    QVERIFY(dir.write(fileName, kBookText));
+    QVERIFY(dir.write("Libro.tx2", kCompanionText));
 
     // The contents come from the chosen file itself, whatever its case.
     QList<QByteArray> read;
-    book::loadContents(FilePath(dir, fileName), CollectInto(read));
+    book::loadContents(dir.nativePath(fileName), CollectInto(read));
     QCOMPARE(read, (QList<QByteArray> { "Capitolo primo (3)", "Capitolo secondo (4)" }));
 }
 
 void TestSections::loadContentsOfMissingBook()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(FilePath(dir, "libro.txt"), kBookText));
-    const std::string chosen = FilePath(dir, "Libro.txt");
+    BookPairFolder dir;
+    QVERIFY(dir.write("libro.txt", kBookText));
+    const std::string chosen = dir.nativePath("Libro.txt");
 
     QList<QByteArray> read;
     const auto error = CaughtBookError([&] { book::loadContents(chosen, CollectInto(read)); });

@@ -5,12 +5,10 @@
 
 #include "tool_fixture.h"
 
-#include <QTemporaryDir>
-
 namespace import_fixture {
 
 // The lines with "FOLDER/" taken out, so that messages can be compared.
-inline QByteArrayList WithoutFolder(QByteArrayList lines, const QTemporaryDir &dir)
+inline QByteArrayList WithoutFolder(QByteArrayList lines, const testsupport::BookPairFolder &dir)
 {
     const QByteArray prefix = QFile::encodeName(dir.path()) + "/";
     for (QByteArray &line : lines)
@@ -20,7 +18,7 @@ inline QByteArrayList WithoutFolder(QByteArrayList lines, const QTemporaryDir &d
 
 // Imports dir/sourceName into dir/libro.txt.
 inline tool_fixture::ToolRun Import(
-    const QTemporaryDir &dir, const QString &sourceName, const QStringList &options = {})
+    const testsupport::BookPairFolder &dir, const QString &sourceName, const QStringList &options = {})
 {
     return tool_fixture::runCommand(
         QStringList { "import", dir.filePath(sourceName), dir.filePath("libro.txt") } + options);

@@ -1,6 +1,5 @@
 #include "tool_fixture.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tool_fixture;
@@ -32,23 +31,21 @@ enum class Companion
 };
 
 // Writes libro.txt and its companion, runs "check" on the book file.
-ToolRun CheckPair(const QTemporaryDir &dir, const QByteArray &book, const QByteArray &companion,
+ToolRun CheckPair(const BookPairFolder &dir, const QByteArray &book, const QByteArray &companion,
     Companion kind = Companion::File)
 {
-    const QString bookPath = dir.filePath("libro.txt");
-    const QString companionPath = dir.filePath("libro.tx2");
-    if (!WriteBytes(bookPath, book))
+    if (!dir.write("libro.txt", book))
         return {};
-    if (kind == Companion::File && !WriteBytes(companionPath, companion))
+    if (kind == Companion::File && !dir.write("libro.tx2", companion))
         return {};
-    if (kind == Companion::Folder && !QDir().mkdir(companionPath))
+    if (kind == Companion::Folder && !dir.makeFolder("libro.tx2"))
         return {};
-    return runCommand({ "check", bookPath });
+    return runCommand({ "check", dir.filePath("libro.txt") });
 }
 
 // The expected lines name the files "libro.txt" and "libro.tx2"; the tool
 // prints them with the folder in front.
-QByteArrayList InFolder(const QTemporaryDir &dir, const QByteArrayList &lines)
+QByteArrayList InFolder(const BookPairFolder &dir, const QByteArrayList &lines)
 {
     QByteArrayList result;
     for (const QByteArray &line : lines)
@@ -160,7 +157,7 @@ void TestCheck::reportsBrokenPair()
     QFETCH(QByteArray, companion);
     QFETCH(Companion, kind);
     QFETCH(QByteArrayList, expected);
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
 
     const ToolRun run = CheckPair(dir, book, companion, kind);
@@ -202,7 +199,7 @@ void TestCheck::acceptsPair()
 {
     QFETCH(QByteArray, book);
     QFETCH(QByteArray, companion);
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
 
     const ToolRun run = CheckPair(dir, book, companion);
@@ -228,10 +225,9 @@ void TestCheck::findsCompanionWithoutRegardToCase()
 {
     QFETCH(QString, bookName);
     QFETCH(QString, companionName);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath(bookName), kBook));
-    QVERIFY(WriteBytes(dir.filePath(companionName), kCompanion));
+    BookPairFolder dir;
+    QVERIFY(dir.write(bookName, kBook));
+    QVERIFY(dir.write(companionName, kCompanion));
 
     for (const QString &path : { dir.filePath(bookName), dir.path() }) {
         const ToolRun run = runCommand({ "check", path });
@@ -242,12 +238,12 @@ void TestCheck::findsCompanionWithoutRegardToCase()
 
 void TestCheck::checksFolderBooksInNameOrder()
 {
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
     for (const char *name : { "c0.TXT", "B1.txt", "a2.txt", ".nascosto.txt", "note.md" })
-        QVERIFY(WriteBytes(dir.filePath(name), kBook));
-    QVERIFY(QDir().mkdir(dir.filePath("cartella.txt")));
-    QVERIFY(WriteBytes(dir.filePath("cartella.txt/d3.txt"), kBook));
+        QVERIFY(dir.write(name, kBook));
+    QVERIFY(dir.makeFolder("cartella.txt"));
+    QVERIFY(dir.write("cartella.txt/d3.txt", kBook));
 
     const ToolRun run = runCommand({ "check", dir.path() });
 
@@ -261,9 +257,8 @@ void TestCheck::checksFolderBooksInNameOrder()
 
 void TestCheck::warnsAboutFolderWithoutBooks()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), kCompanion));
+    BookPairFolder dir;
+    QVERIFY(dir.write("libro.tx2", kCompanion));
 
     const ToolRun run = runCommand({ "check", dir.path() });
 
@@ -288,10 +283,9 @@ void TestCheck::reportsPathThatIsNoBook()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, message);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), kCompanion));
-    QVERIFY(WriteBytes(dir.filePath("libro.txt"), kBook));
+    BookPairFolder dir;
+    QVERIFY(dir.write("libro.tx2", kCompanion));
+    QVERIFY(dir.write("libro.txt", kBook));
 
     // The good book after the bad path shows that checking goes on.
     const ToolRun run = runCommand({ "check", dir.filePath(name), dir.filePath("libro.txt") });

@@ -195,7 +195,7 @@ void TestImportEpub::writesBook()
 {
     QFETCH(Members, members);
     QFETCH(QByteArray, book);
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
     QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
 
@@ -203,7 +203,7 @@ void TestImportEpub::writesBook()
 
     QVERIFY2(run.err.isEmpty(), run.err.join('\n').constData());
     QCOMPARE(run.status, 0);
-    QCOMPARE(ReadBytes(dir.filePath("libro.txt")), book);
+    QCOMPARE(dir.read("libro.txt"), book);
     QCOMPARE(run.out.last(), QByteArray("1 book checked: 0 errors, 0 warnings"));
 }
 
@@ -258,10 +258,10 @@ void TestImportEpub::refuses()
 {
     QFETCH(Members, members);
     QFETCH(QByteArrayList, errors);
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
     if (members.isEmpty())
-        QVERIFY(WriteBytes(dir.filePath("libro.epub"), "# Titolo\n## Uno\ntesto\n"));
+        QVERIFY(dir.write("libro.epub", "# Titolo\n## Uno\ntesto\n"));
     else
         QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
 
@@ -270,7 +270,7 @@ void TestImportEpub::refuses()
     QCOMPARE(run.status, 1);
     QCOMPARE(WithoutFolder(run.err, dir),
         errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
-    QCOMPARE(Entries(dir.path()), QSet<QString> { "libro.epub" });
+    QCOMPARE(dir.entries(), QSet<QString> { "libro.epub" });
 }
 
 QTEST_GUILESS_MAIN(TestImportEpub)

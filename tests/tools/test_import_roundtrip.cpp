@@ -58,7 +58,7 @@ void TestImportRoundTrip::importedBookLoads()
     QFETCH(QString, title);
     QFETCH(QStringList, contents);
     QFETCH(QString, firstLine);
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
     const QString bookPath = dir.filePath("libro.txt");
     const QString companionPath = dir.filePath("libro.tx2");

@@ -87,15 +87,14 @@ void TestImportText::writesBook()
 {
     QFETCH(QByteArray, source);
     QFETCH(QByteArray, book);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath("testo.md"), source));
+    BookPairFolder dir;
+    QVERIFY(dir.write("testo.md", source));
 
     const ToolRun run = Import(dir, "testo.md");
 
     QCOMPARE(run.status, 0);
-    QCOMPARE(ReadBytes(dir.filePath("libro.txt")), book);
-    QVERIFY(!ReadBytes(dir.filePath("libro.tx2")).isEmpty());
+    QCOMPARE(dir.read("libro.txt"), book);
+    QVERIFY(!dir.read("libro.tx2").isEmpty());
     QCOMPARE(run.out.last(), QByteArray("1 book checked: 0 errors, 0 warnings"));
 }
 
@@ -177,9 +176,8 @@ void TestImportText::reportsEveryError()
 {
     QFETCH(QByteArray, source);
     QFETCH(QByteArrayList, errors);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath("testo.md"), source));
+    BookPairFolder dir;
+    QVERIFY(dir.write("testo.md", source));
 
     const ToolRun run = Import(dir, "testo.md");
 
@@ -187,23 +185,22 @@ void TestImportText::reportsEveryError()
     QCOMPARE(WithoutFolder(run.err, dir),
         errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
     QVERIFY(run.out.isEmpty());
-    QCOMPARE(Entries(dir.path()), QSet<QString> { "testo.md" });
+    QCOMPARE(dir.entries(), QSet<QString> { "testo.md" });
 }
 
 void TestImportText::companionIsScrambleOutput()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath("testo.md"),
+    BookPairFolder dir;
+    QVERIFY(dir.write("testo.md",
         "# Il libro\nAnna\n## Primo\nla casa \xC3\xA8 bella\n\nil gatto dorme sempre\n## Secondo\nuno due "
         "tre\n"));
 
     QCOMPARE(Import(dir, "testo.md", { "--seed", "7" }).status, 0);
-    const QByteArray imported = ReadBytes(dir.filePath("libro.tx2"));
+    const QByteArray imported = dir.read("libro.tx2");
     QCOMPARE(runCommand({ "scramble", dir.filePath("libro.txt"), "--seed=7", "--force" }).status, 0);
 
-    QCOMPARE(imported, ReadBytes(dir.filePath("libro.tx2")));
-    QVERIFY(imported != ReadBytes(dir.filePath("libro.txt")));
+    QCOMPARE(imported, dir.read("libro.tx2"));
+    QVERIFY(imported != dir.read("libro.txt"));
 }
 
 void TestImportText::refusesToReplace_data()
@@ -230,29 +227,27 @@ void TestImportText::refusesToReplace()
 {
     QFETCH(QStringList, existing);
     QFETCH(QByteArrayList, errors);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath("testo.md"), "# Titolo\n## Uno\ntesto\n"));
+    BookPairFolder dir;
+    QVERIFY(dir.write("testo.md", "# Titolo\n## Uno\ntesto\n"));
     for (const QString &name : existing)
-        QVERIFY(WriteBytes(dir.filePath(name), "vecchio"));
-    const QSet<QString> entriesBefore = Entries(dir.path());
+        QVERIFY(dir.write(name, "vecchio"));
+    const QSet<QString> entriesBefore = dir.entries();
 
     const ToolRun run = Import(dir, "testo.md");
 
     QCOMPARE(run.status, 1);
     QCOMPARE(WithoutFolder(run.err, dir), errors);
-    QCOMPARE(Entries(dir.path()), entriesBefore);
+    QCOMPARE(dir.entries(), entriesBefore);
     for (const QString &name : existing)
-        QCOMPARE(ReadBytes(dir.filePath(name)), QByteArray("vecchio"));
+        QCOMPARE(dir.read(name), QByteArray("vecchio"));
 }
 
 void TestImportText::replacesWithForce()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath("testo.md"), "# Titolo\n## Uno\ntesto\n"));
-    QVERIFY(WriteBytes(dir.filePath("libro.txt"), "vecchio"));
-    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), "vecchio"));
+    BookPairFolder dir;
+    QVERIFY(dir.write("testo.md", "# Titolo\n## Uno\ntesto\n"));
+    QVERIFY(dir.write("libro.txt", "vecchio"));
+    QVERIFY(dir.write("libro.tx2", "vecchio"));
 
     const ToolRun run = Import(dir, "testo.md", { "--force" });
 
@@ -260,9 +255,9 @@ void TestImportText::replacesWithForce()
     QCOMPARE(WithoutFolder(run.out, dir),
         QByteArrayList(
             { "libro.txt, libro.tx2: book written, 1 chapter", "1 book checked: 0 errors, 0 warnings" }));
-    QCOMPARE(ReadBytes(dir.filePath("libro.txt")), kShortBook);
-    QCOMPARE(ReadBytes(dir.filePath("libro.tx2")), Replaced(kShortBook, "Uno (3)", "(3) Uno"));
-    QCOMPARE(Entries(dir.path()), (QSet<QString> { "testo.md", "libro.txt", "libro.tx2" }));
+    QCOMPARE(dir.read("libro.txt"), kShortBook);
+    QCOMPARE(dir.read("libro.tx2"), Replaced(kShortBook, "Uno (3)", "(3) Uno"));
+    QCOMPARE(dir.entries(), (QSet<QString> { "testo.md", "libro.txt", "libro.tx2" }));
 }
 
 QTEST_GUILESS_MAIN(TestImportText)

@@ -2,6 +2,7 @@
 
 #include "tool_fixture.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,7 +21,7 @@ const QByteArray kOldCompanion = Replaced(kCompanion, "Titolo\n", "Vecchio\n");
 bool WriteFiles(const QString &folder, const Files &files)
 {
     for (auto file = files.begin(); file != files.end(); ++file) {
-        if (!WriteBytes(folder + QLatin1Char('/') + file.key(), file.value()))
+        if (!testsupport::writeFile(folder + QLatin1Char('/') + file.key(), file.value()))
             return false;
     }
     return true;
@@ -30,8 +31,10 @@ bool WriteFiles(const QString &folder, const Files &files)
 Files ReadFiles(const QString &folder)
 {
     Files files;
-    for (const QString &name : Entries(folder))
-        files.insert(name, ReadBytes(folder + QLatin1Char('/') + name));
+    const QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names)
+        files.insert(name, testsupport::readFile(folder + QLatin1Char('/') + name));
     return files;
 }
 
@@ -154,7 +157,8 @@ void TestInstall::needsAUserFolder()
     const QByteArray home = qgetenv("HOME");
     ::unsetenv("HOME");
 
-    const ToolRun run = runCommand({ QStringLiteral("install"), sourceFolder.filePath(QStringLiteral("a.txt")) });
+    const ToolRun run
+        = runCommand({ QStringLiteral("install"), sourceFolder.filePath(QStringLiteral("a.txt")) });
 
     QVERIFY(::setenv("HOME", home.constData(), 1) == 0);
     QCOMPARE(run.status, 1);

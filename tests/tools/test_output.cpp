@@ -4,7 +4,6 @@
 #include "tool_fixture.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tool_fixture;
@@ -46,11 +45,9 @@ void TestOutput::failsWhenOutputIsLost()
     QFETCH(QStringList, args);
     QFETCH(int, status);
     QFETCH(QByteArray, error);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    BookPairFolder dir;
+    QVERIFY(dir.writePair("libro", kBook, kCompanion));
     const QString book = dir.filePath("libro.txt");
-    QVERIFY(WriteBytes(book, kBook));
-    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), kCompanion));
     args.replaceInStrings("BOOK", book);
 
     QProcess tool;
@@ -61,7 +58,7 @@ void TestOutput::failsWhenOutputIsLost()
     QCOMPARE(tool.readAllStandardError(), error);
     QCOMPARE(tool.exitCode(), status);
     // Nothing is written when the run cannot report.
-    QCOMPARE(ReadBytes(dir.filePath("libro.tx2")), kCompanion);
+    QCOMPARE(dir.read("libro.tx2"), kCompanion);
 }
 
 QTEST_GUILESS_MAIN(TestOutput)

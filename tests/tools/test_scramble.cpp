@@ -3,7 +3,6 @@
 #include "words.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tool_fixture;
@@ -15,8 +14,8 @@ class TestScramble : public QObject
 private Q_SLOTS:
     void companionPassesCheck();
     void keepsStructureAndLineEnds();
-    void sameSeedSameBytes();
-    void differentSeedsDiffer();
+    void seedDecidesTheBytes_data();
+    void seedDecidesTheBytes();
     void outputIsStableAcrossPlatforms();
     void neverKeepsTheOrder_data();
     void neverKeepsTheOrder();
@@ -91,20 +90,20 @@ QByteArrayList sortedWords(const QByteArray &text)
 
 // Scrambles the book written as libro.txt in the folder; the companion's
 // bytes, or a null array when scramble failed.
-QByteArray ScrambleIn(const QTemporaryDir &dir, const QByteArray &book, const QStringList &options = {})
+QByteArray ScrambleIn(const BookPairFolder &dir, const QByteArray &book, const QStringList &options = {})
 {
-    if (!WriteBytes(dir.filePath("libro.txt"), book))
+    if (!dir.write("libro.txt", book))
         return {};
     if (runCommand(QStringList { "scramble", dir.filePath("libro.txt") } + options).status != 0)
         return {};
-    return ReadBytes(dir.filePath("libro.tx2"));
+    return dir.read("libro.tx2");
 }
 
 } // namespace
 
 void TestScramble::companionPassesCheck()
 {
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
     QVERIFY(!ScrambleIn(dir, kTrickyBook).isNull());
 
@@ -116,7 +115,7 @@ void TestScramble::companionPassesCheck()
 
 void TestScramble::keepsStructureAndLineEnds()
 {
-    QTemporaryDir dir;
+    BookPairFolder dir;
     QVERIFY(dir.isValid());
     const QByteArrayList book = RawLines(kTrickyBook);
     const QByteArrayList companion = RawLines(ScrambleIn(dir, kTrickyBook));
@@ -138,30 +137,34 @@ void TestScramble::keepsStructureAndLineEnds()
     }
 }
 
-void TestScramble::sameSeedSameBytes()
+void TestScramble::seedDecidesTheBytes_data()
 {
-    QTemporaryDir first;
-    QTemporaryDir second;
-    QVERIFY(first.isValid() && second.isValid());
+    QTest::addColumn<QStringList>("firstOptions");
+    QTest::addColumn<QStringList>("secondOptions");
+    QTest::addColumn<bool>("same");
 
-    const QByteArray once = ScrambleIn(first, kTrickyBook, { "--seed", "4242" });
-    const QByteArray again = ScrambleIn(second, kTrickyBook, { "--seed=4242" });
-
-    QVERIFY(!once.isNull());
-    QCOMPARE(again, once);
+    QTest::newRow("same seed, both spellings")
+        << QStringList { "--seed", "4242" } << QStringList { "--seed=4242" } << true;
+    QTest::newRow("default and another seed") << QStringList {} << QStringList { "--seed", "2" } << false;
 }
 
-void TestScramble::differentSeedsDiffer()
+void TestScramble::seedDecidesTheBytes()
 {
-    QTemporaryDir first;
-    QTemporaryDir second;
+    QFETCH(QStringList, firstOptions);
+    QFETCH(QStringList, secondOptions);
+    QFETCH(bool, same);
+    BookPairFolder first;
+    BookPairFolder second;
     QVERIFY(first.isValid() && second.isValid());
 
-    const QByteArray withDefault = ScrambleIn(first, kTrickyBook);
-    const QByteArray withOther = ScrambleIn(second, kTrickyBook, { "--seed", "2" });
+    const QByteArray once = ScrambleIn(first, kTrickyBook, firstOptions);
+    const QByteArray again = ScrambleIn(second, kTrickyBook, secondOptions);
 
-    QVERIFY(!withDefault.isNull() && !withOther.isNull());
-    QVERIFY(withOther != withDefault);
+    QVERIFY(!once.isNull() && !again.isNull());
+    if (same)
+        QCOMPARE(again, once);
+    else
+        QVERIFY(again != once);
 }
 
 // Companion files are committed next to their books; the same book and seed
@@ -251,14 +254,13 @@ void TestScramble::refusesAndLeavesFolderAsItWas()
     QFETCH(QString, existing);
     QFETCH(QStringList, options);
     QFETCH(QByteArrayList, messages);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath(bookName), book));
+    BookPairFolder dir;
+    QVERIFY(dir.write(bookName, book));
     if (existing == "file")
-        QVERIFY(WriteBytes(dir.filePath("libro.tx2"), "vecchio"));
+        QVERIFY(dir.write("libro.tx2", "vecchio"));
     if (existing == "folder")
-        QVERIFY(QDir().mkdir(dir.filePath("libro.tx2")));
-    const QSet<QString> entriesBefore = Entries(dir.path());
+        QVERIFY(dir.makeFolder("libro.tx2"));
+    const QSet<QString> entriesBefore = dir.entries();
 
     const ToolRun run = runCommand(QStringList { "scramble", dir.filePath(bookName) } + options);
 
@@ -268,24 +270,23 @@ void TestScramble::refusesAndLeavesFolderAsItWas()
         expected.append(QFile::encodeName(dir.path()) + "/" + message);
     QCOMPARE(run.err, expected);
     QVERIFY(run.out.isEmpty());
-    QCOMPARE(Entries(dir.path()), entriesBefore);
-    QCOMPARE(ReadBytes(dir.filePath(bookName)), book);
+    QCOMPARE(dir.entries(), entriesBefore);
+    QCOMPARE(dir.read(bookName), book);
     if (existing == "file")
-        QCOMPARE(ReadBytes(dir.filePath("libro.tx2")), QByteArray("vecchio"));
+        QCOMPARE(dir.read("libro.tx2"), QByteArray("vecchio"));
     if (existing == "folder")
         QVERIFY(QDir(dir.filePath("libro.tx2")).isEmpty());
 }
 
 void TestScramble::replacesCompanionWithForce()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath("libro.tx2"), "vecchio"));
+    BookPairFolder dir;
+    QVERIFY(dir.write("libro.tx2", "vecchio"));
 
     const QByteArray companion = ScrambleIn(dir, kBook, { "--force" });
 
     QVERIFY(!companion.isNull());
-    QCOMPARE(Entries(dir.path()), QSet<QString>({ "libro.txt", "libro.tx2" }));
+    QCOMPARE(dir.entries(), QSet<QString>({ "libro.txt", "libro.tx2" }));
     QCOMPARE(runCommand({ "check", dir.filePath("libro.txt") }).status, 0);
     QCOMPARE(QFileInfo(dir.filePath("libro.tx2")).permissions(),
         QFileInfo(dir.filePath("libro.txt")).permissions());
@@ -313,11 +314,10 @@ void TestScramble::keepsTheCompanionsName()
     QFETCH(QString, bookName);
     QFETCH(QString, existing);
     QFETCH(QString, written);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(WriteBytes(dir.filePath(bookName), kBook));
+    BookPairFolder dir;
+    QVERIFY(dir.write(bookName, kBook));
     if (!existing.isEmpty()) {
-        QVERIFY(WriteBytes(dir.filePath(existing), "vecchio"));
+        QVERIFY(dir.write(existing, "vecchio"));
         const ToolRun refused = runCommand({ "scramble", dir.filePath(bookName) });
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.err,
@@ -330,7 +330,7 @@ void TestScramble::keepsTheCompanionsName()
     QCOMPARE(run.status, 0);
     QCOMPARE(
         run.out, QByteArrayList { QFile::encodeName(dir.filePath(written)) + ": companion file written" });
-    QCOMPARE(Entries(dir.path()), QSet<QString>({ bookName, written }));
+    QCOMPARE(dir.entries(), QSet<QString>({ bookName, written }));
     QCOMPARE(runCommand({ "check", dir.filePath(bookName) }).status, 0);
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
-// Helpers for the frasorio-libro tests: fixture files written as bytes into
-// a temporary folder, and the tool run in-process.
+// Helpers for the frasorio-libro tests: the tool run in-process, and the
+// small book its tests write into a BookPairFolder.
 
+#include "book_pair_fixture.h"
 #include "run_tool.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
-#include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,25 +18,7 @@
 
 namespace tool_fixture {
 
-inline bool WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every entry of the folder, hidden ones included.
-inline QSet<QString> Entries(const QString &folder)
-{
-    const QStringList names
-        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return { names.begin(), names.end() };
-}
+using testsupport::BookPairFolder;
 
 // Output lines without their LF; the bytes kept as they are.
 inline QByteArrayList Lines(const std::string &text)
