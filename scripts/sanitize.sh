@@ -20,5 +20,8 @@ cmake --build "$build" -j2
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
+# The sanitizers slow the window several times over: a shorter event storm
+# keeps the suite within its time limits.
+export FRASORIO_STORM_ACTIONS="${FRASORIO_STORM_ACTIONS:-1500}"
 cd "$build"
 ctest -j2 --output-on-failure
