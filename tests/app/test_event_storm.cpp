@@ -42,11 +42,6 @@ QByteArray lines(const QByteArrayList &list, const QByteArray &end = "\r\n")
     return list.join(end) + end;
 }
 
-QByteArray withCountLine(const QByteArray &count)
-{
-    return QByteArray(kBook).replace("\r\n4\r\n", "\r\n" + count + "\r\n");
-}
-
 // About 50 MB in each file: 5,000 chapters of 10 KB.
 void writeLargePair(const BookFolder &folder)
 {

@@ -25,12 +25,6 @@ QString focusedControl(const TForm1 &window)
     return focus ? focus->objectName() : QString();
 }
 
-QByteArray withCountLine(const QByteArray &count)
-{
-    QByteArray book = kBook;
-    return book.replace("\r\n4\r\n", "\r\n" + count + "\r\n");
-}
-
 } // namespace
 
 class HandlerFailuresTest : public QObject

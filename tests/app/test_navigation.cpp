@@ -16,12 +16,6 @@ const QStringList kScrambled4 { QString::fromUtf8("così è perché") };
 const QString kTitle = QStringLiteral(" IL LIBRO DI PROVA ");
 const QString kDesignTitle = QStringLiteral(" FRASORIO 1.0  ");
 
-QByteArray withCountLine(const QByteArray &count)
-{
-    QByteArray book = kBook;
-    return book.replace("\r\n4\r\n", "\r\n" + count + "\r\n");
-}
-
 } // namespace
 
 class NavigationTest : public QObject

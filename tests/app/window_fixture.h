@@ -42,6 +42,12 @@ inline const QByteArray kBook = crlfLines({
     "perch\xe9 \xe8 cos\xec",
     "----------",
 });
+
+// The sample book with another count line.
+inline QByteArray withCountLine(const QByteArray &count)
+{
+    return QByteArray(kBook).replace("\r\n4\r\n", "\r\n" + count + "\r\n");
+}
 inline const QByteArray kCompanion = crlfLines({
     "x",
     "x",
