@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmarks into build-bench/ (or $FRASORIO_BENCH_DIR) and prints
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the benchmarks (the preset "bench", in build-bench/) and prints
 # one table: each figure beside its floor, the ratio and the target ratio.
 # Figures are medians from one run on this machine; nothing here passes or
 # fails. Takes a few minutes (the 63,000-line chapter and the 100 MB pair).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${FRASORIO_BENCH_DIR:-build-bench}
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "${launcher[@]}" >/dev/null
+build_dir=build-bench
+cmake --preset bench >/dev/null
 if ! cmake --build "$build_dir" -j 2 --target bench_window bench_book_pair bench_startup >"$build_dir/bench-build.log" 2>&1; then
   cat "$build_dir/bench-build.log" >&2
   exit 1

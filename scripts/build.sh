@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $FRASORIO_BUILD_DIR).
-# FRASORIO_WERROR=ON makes every compiler warning an error.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Configures and builds one variant of CMakePresets.json (default: the
+# programs and the tests, in build/).
+#
+# Usage: bash scripts/build.sh [CONFIGURE_PRESET [BUILD_PRESET]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${FRASORIO_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=${FRASORIO_WERROR:-OFF}
-cmake --build "$build_dir" -j "$(nproc)"
+configure_preset=${1:-default}
+build_preset=${2:-$configure_preset}
+cmake --preset "$configure_preset" >/dev/null
+cmake --build --preset "$build_preset" -j "$(nproc)"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ source, header, test or benchmark differs from what
 # clang-format (14, with the repository's .clang-format) makes of it, and
 # shows the difference. Fix with: clang-format -i FILE...

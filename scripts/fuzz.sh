@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (in build-fuzz/) and runs each for
-# SECONDS seconds (default 60), one after the other, over a corpus seeded
-# from the sample books and tests/fuzz/seeds. A crash stops the run with a
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the libFuzzer targets with clang (the preset "fuzz", in build-fuzz/)
+# and runs each for SECONDS seconds (default 60), one after the other, over a
+# corpus seeded from the sample books and tests/fuzz/seeds. A crash stops the run with a
 # non-zero status; its input is left in build-fuzz/ (crash-*, leak-*,
 # timeout-*). Keep it in tests/fuzz/regressions once the fault is fixed.
 #
@@ -12,11 +13,7 @@ seconds="${1:-60}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_NOHASHDIR=1
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DFRASORIO_FUZZ=ON -DBUILD_TESTING=OFF "${launcher[@]}" >/dev/null
+(cd "$root" && cmake --preset fuzz >/dev/null)
 cmake --build "$build" -j2 --target fuzz_book fuzz_check
 
 # Seeds: every sample pair as one input (book, separator, companion), the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the program need,
 # only those that are missing. Uses sudo when not run as root.
 # --fixtures adds pandoc, which only scripts/make-import-fixtures.sh needs
@@ -11,7 +12,7 @@ packages=(
   # authoring tool's import
   libzip-dev libxml2-dev
   # tests: formatting, fuzzing and sanitizers, packages and their checks
-  clang clang-format libclang-rt-14-dev dpkg-dev fakeroot file desktop-file-utils appstream strace
+  clang clang-format libclang-rt-14-dev dpkg-dev fakeroot file desktop-file-utils appstream strace lintian
   # accessibility tests: switching Qt's accessibility on without a screen reader
   qt6-base-private-dev
   # icons of the installed program, rendered from their drawing

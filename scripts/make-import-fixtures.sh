@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds the EPUB fixtures of the import tests from the plain-text fixture
 # with pandoc (bash scripts/install-deps.sh --fixtures installs it), so the
 # tests meet what a real producer writes: a title page, an NCX or a nav

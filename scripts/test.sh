@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
-# FRASORIO_WERROR=ON makes every compiler warning an error (as in CI).
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, builds everything and runs every test headless.
+# The preset "ci" makes every compiler warning an error (in build-ci/).
+#
+# Usage: bash scripts/test.sh [default|ci]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=${1:-default}
 scripts/install-deps.sh
-scripts/build.sh
-cd "${FRASORIO_BUILD_DIR:-build}"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+scripts/build.sh "$preset"
+ctest --preset "$preset" -j "$(nproc)"

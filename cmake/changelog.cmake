@@ -1,0 +1,126 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Reads CHANGELOG.md (releases as "## VERSION (YYYY-MM-DD)" headings, newest
+# first, changes as "- " items continued on lines indented by two blanks)
+# and makes what the packages need of it:
+#   FRASORIO_RELEASE_DATE     the newest release's date
+#   FRASORIO_RELEASES_XML     the AppStream <release> elements
+# and writes the Debian changelog (not yet compressed) to OUTPUT.
+# Stops the configuration when the newest release is not PROJECT_VERSION.
+
+# RFC 5322 date of a YYYY-MM-DD day (two-digit month and day) at midnight
+# UTC, e.g.
+# "Wed, 16 Dec 2026 00:00:00 +0000".
+function(frasorio_rfc_date out year month day)
+  # Leading zeros dropped for the arithmetic, kept in the text.
+  string(REGEX REPLACE "^0" "" month "${month}")
+  set(day_text "${day}")
+  string(REGEX REPLACE "^0" "" day "${day}")
+  # Weekday by Sakamoto's method: 0 is Sunday.
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${index} month_name)
+  set(${out} "${weekday_name}, ${day_text} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+function(frasorio_restore_placeholders out text)
+  string(REPLACE "@semicolon@" ";" text "${text}")
+  string(REPLACE "@open@" "[" text "${text}")
+  string(REPLACE "@close@" "]" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(frasorio_escape_xml out text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Parses CHANGELOG into a list of release versions; for each VERSION sets
+# release_<VERSION>_date and release_<VERSION>_items (items joined by
+# newlines, lines within an item by "\n  ").
+macro(frasorio_parse_changelog changelog)
+  # Semicolons and square brackets would split or join CMake list entries:
+  # they stand in as placeholders until the text is written.
+  file(READ ${changelog} changelog_text)
+  string(REPLACE ";" "@semicolon@" changelog_text "${changelog_text}")
+  string(REPLACE "[" "@open@" changelog_text "${changelog_text}")
+  string(REPLACE "]" "@close@" changelog_text "${changelog_text}")
+  string(REPLACE "\n" ";" changelog_lines "${changelog_text}")
+  set(releases)
+  set(current)
+  set(in_item FALSE)
+  foreach(line IN LISTS changelog_lines)
+    if(line MATCHES "^## ([0-9][0-9A-Za-z.+~]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+      set(current ${CMAKE_MATCH_1})
+      list(APPEND releases ${current})
+      set(release_${current}_date "${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4}")
+      set(release_${current}_items)
+      set(in_item FALSE)
+    elseif(line MATCHES "^## ")
+      message(FATAL_ERROR "${changelog}: '${line}' is not a release heading '## VERSION (YYYY-MM-DD)'")
+    elseif(current AND line MATCHES "^- (.*)$")
+      list(APPEND release_${current}_items "${CMAKE_MATCH_1}")
+      set(in_item TRUE)
+    elseif(current AND in_item AND line MATCHES "^  (.*)$")
+      list(POP_BACK release_${current}_items item)
+      list(APPEND release_${current}_items "${item}\n${CMAKE_MATCH_1}")
+    elseif(current AND line STREQUAL "")
+      set(in_item FALSE)
+    elseif(current)
+      message(FATAL_ERROR "${changelog}: '${line}' is neither a '- ' item nor its continuation")
+    endif()
+  endforeach()
+endmacro()
+
+function(frasorio_changelog changelog output maintainer)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+  frasorio_parse_changelog(${changelog})
+  list(LENGTH releases count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "${changelog} lists no release")
+  endif()
+  list(GET releases 0 newest)
+  if(NOT newest STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "${changelog}: the newest release is ${newest}, the project's version ${PROJECT_VERSION}")
+  endif()
+
+  set(debian "")
+  set(xml "")
+  foreach(version IN LISTS releases)
+    set(date ${release_${version}_date})
+    string(REPLACE "-" ";" parts ${date})
+    list(GET parts 0 year)
+    list(GET parts 1 month)
+    list(GET parts 2 day)
+    frasorio_rfc_date(rfc_date ${year} ${month} ${day})
+    string(APPEND debian "frasorio (${version}) unstable; urgency=medium\n\n")
+    string(APPEND xml "    <release version=\"${version}\" date=\"${date}\">\n"
+                      "      <description>\n        <ul>\n")
+    foreach(item IN LISTS release_${version}_items)
+      string(REPLACE "\n" "\n    " debian_item "${item}")
+      string(APPEND debian "  * ${debian_item}\n")
+      string(REPLACE "\n" " " xml_item "${item}")
+      frasorio_escape_xml(xml_item "${xml_item}")
+      string(APPEND xml "          <li>${xml_item}</li>\n")
+    endforeach()
+    string(APPEND debian "\n -- ${maintainer}  ${rfc_date}\n\n")
+    string(APPEND xml "        </ul>\n      </description>\n    </release>\n")
+  endforeach()
+  string(STRIP "${debian}" debian)
+  frasorio_restore_placeholders(debian "${debian}")
+  file(WRITE ${output} "${debian}\n")
+  string(STRIP "${xml}" xml)
+  frasorio_restore_placeholders(xml "${xml}")
+  set(FRASORIO_RELEASE_DATE ${release_${newest}_date} PARENT_SCOPE)
+  set(FRASORIO_RELEASES_XML "    ${xml}" PARENT_SCOPE)
+endfunction()
