@@ -1,5 +1,7 @@
 #include "encoding_check.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <array>
 
@@ -23,54 +25,14 @@ bool hasNonAscii(std::string_view bytes)
         bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-bool inRange(unsigned char c, unsigned char low, unsigned char high)
-{
-    return c >= low && c <= high;
-}
-
 } // namespace
 
 bool isValidUtf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        // The allowed range of the second byte rules out overlong forms,
-        // surrogates and values above U+10FFFF.
-        std::size_t continuation = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (inRange(lead, 0xC2, 0xDF)) {
-            continuation = 1;
-        } else if (inRange(lead, 0xE0, 0xEF)) {
-            continuation = 2;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (inRange(lead, 0xF0, 0xF4)) {
-            continuation = 3;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (bytes.size() - i <= continuation)
-            return false;
-        for (std::size_t k = 1; k <= continuation; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if (k == 1 ? !inRange(c, low, high) : !inRange(c, 0x80, 0xBF))
-                return false;
-        }
-        i += continuation + 1;
-    }
-    return true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    // The decoding happens when the result becomes a QString.
+    const QString decoded = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return !utf8.hasError();
 }
 
 std::optional<Diagnostic> encodingWarning(const TextFile &file)

@@ -8,8 +8,8 @@
 
 namespace book_tools {
 
-// True when the bytes are well-formed UTF-8: no overlong forms, no
-// surrogates, nothing above U+10FFFF.
+// True when the bytes are well-formed UTF-8 (QStringDecoder): no overlong
+// forms, no surrogates, nothing above U+10FFFF, no sequence cut short.
 bool isValidUtf8(std::string_view bytes);
 
 // Books are read as Windows-1252, so a file saved as UTF-8 shows its accented

@@ -35,6 +35,14 @@ std::optional<TextFile> readRegularFile(const std::string &path, const std::stri
 
 } // namespace
 
+Diagnostics checkPairText(const TextFile &book, const TextFile &companion)
+{
+    Diagnostics found = checkBookText(book);
+    const Diagnostics companionFindings = checkCompanionText(book, companion);
+    found.insert(found.end(), companionFindings.begin(), companionFindings.end());
+    return found;
+}
+
 Diagnostics checkBookPair(const std::string &bookPath)
 {
     return readCheckedBookPair(bookPath).findings;

@@ -8,8 +8,12 @@
 
 namespace book_tools {
 
+// checkBookText and checkCompanionText on a pair in memory: the book's
+// findings, then the companion's.
+Diagnostics checkPairText(const TextFile &book, const TextFile &companion);
+
 // Reads a book file and its companion (book::CompanionPath) and runs
-// CheckBookText and CheckCompanionText: the book's findings, then the
+// checkBookText and checkCompanionText: the book's findings, then the
 // companion's. A file that is missing, not a regular file or unreadable
 // becomes an error finding; never throws book::BookError.
 Diagnostics checkBookPair(const std::string &bookPath);
@@ -19,10 +23,10 @@ struct CheckedPair
 {
     std::optional<TextFile> book; // none when it could not be read
     std::optional<TextFile> companion; // none when it, or the book, could not be read
-    Diagnostics findings; // as CheckBookPair gives them
+    Diagnostics findings; // as checkBookPair gives them
 };
 
-// CheckBookPair, keeping the files read, so that what was checked is what
+// checkBookPair, keeping the files read, so that what was checked is what
 // the caller goes on with.
 CheckedPair readCheckedBookPair(const std::string &bookPath);
 

@@ -6,14 +6,29 @@
 
 namespace book_tools {
 
-TextFile readTextFile(const std::string &path)
+namespace {
+
+TextFile readAll(book::LineReader &reader)
 {
-    book::LineReader reader(path);
     std::vector<std::string> rawLines;
     std::string raw;
     while (reader.readRawLine(raw))
         rawLines.push_back(raw);
-    return textFileFromRawLines(path, std::move(rawLines));
+    return textFileFromRawLines(reader.path(), std::move(rawLines));
+}
+
+} // namespace
+
+TextFile readTextFile(const std::string &path)
+{
+    book::LineReader reader(path);
+    return readAll(reader);
+}
+
+TextFile textFileFromBytes(std::string path, std::string_view bytes)
+{
+    book::LineReader reader(bytes, std::move(path));
+    return readAll(reader);
 }
 
 TextFile textFileFromRawLines(std::string path, std::vector<std::string> rawLines)

@@ -19,6 +19,9 @@ struct TextFile
 // read.
 TextFile readTextFile(const std::string &path);
 
+// The same lines from the file's bytes in memory, as if read under that path.
+TextFile textFileFromBytes(std::string path, std::string_view bytes);
+
 // A file made of the given raw lines, as if read from disk under that path.
 TextFile textFileFromRawLines(std::string path, std::vector<std::string> rawLines);
 

@@ -4,6 +4,7 @@
 #include "frasorio_config.h"
 
 #include <charconv>
+#include <optional>
 
 namespace book_tools {
 
@@ -29,105 +30,101 @@ std::uint32_t parseSeed(const std::string &text)
     return seed;
 }
 
-CheckRequest parseCheck(const std::vector<std::string> &args)
+// What a command accepts besides its operands; every command is read by
+// parseArguments with its own shape.
+struct CommandShape
 {
-    CheckRequest request;
+    std::string name;
+    bool takesSeed = false; // --seed N, --seed=N
+    bool takesForce = false; // --force
+    bool doubleDashEndsOptions = false; // "--": all that follows is an operand
+    std::string secondOperand; // empty: any number of operands; else the message for a second one
+};
+
+// Each: name, takes --seed, takes --force, "--" ends the options, message for a second operand.
+const CommandShape kCheckShape = { "check", false, false, true, "" };
+const CommandShape kScrambleShape = { "scramble", true, true, false, "scramble: one book file at a time" };
+const CommandShape kImportShape = { "import", true, true, false, "" };
+const CommandShape kInstallShape = { "install", false, true, false, "install: one book file at a time" };
+
+struct Arguments
+{
+    std::vector<std::string> operands;
+    std::optional<std::uint32_t> seed;
+    bool force = false;
+};
+
+// Reads args[1...] as the shape says; throws UsageError at the first
+// argument that does not fit.
+Arguments parseArguments(const CommandShape &shape, const std::vector<std::string> &args)
+{
+    constexpr std::string_view kSeedEquals = "--seed=";
+    Arguments parsed;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
-        if (!optionsEnded && arg == "--")
+        if (optionsEnded || !isOption(arg)) {
+            if (!shape.secondOperand.empty() && !parsed.operands.empty())
+                throw UsageError(shape.secondOperand);
+            parsed.operands.push_back(arg);
+        } else if (shape.doubleDashEndsOptions && arg == "--") {
             optionsEnded = true;
-        else if (!optionsEnded && isOption(arg))
-            throw UsageError("check: unknown option '" + arg + "'");
-        else
-            request.paths.push_back(arg);
+        } else if (shape.takesForce && arg == "--force") {
+            parsed.force = true;
+        } else if (shape.takesSeed && arg == "--seed") {
+            if (i + 1 == args.size())
+                throw UsageError(shape.name + ": --seed needs a value");
+            parsed.seed = parseSeed(args[++i]);
+        } else if (shape.takesSeed && arg.starts_with(kSeedEquals)) {
+            parsed.seed = parseSeed(arg.substr(kSeedEquals.size()));
+        } else {
+            throw UsageError(shape.name + ": unknown option '" + arg + "'");
+        }
     }
-    if (request.paths.empty())
-        throw UsageError("check: no book file or folder given");
-    return request;
+    return parsed;
 }
 
-// Takes --seed N, --seed=N or --force at args[i] (and the value after it);
-// false when args[i] is none of them.
-bool takeSeedOrForce(const std::string &command, const std::vector<std::string> &args, std::size_t &i,
-    std::uint32_t &seed, bool &force)
+CheckRequest parseCheck(const std::vector<std::string> &args)
 {
-    constexpr std::string_view kSeedEquals = "--seed=";
-    const std::string &arg = args[i];
-    if (arg == "--force") {
-        force = true;
-    } else if (arg == "--seed") {
-        if (i + 1 == args.size())
-            throw UsageError(command + ": --seed needs a value");
-        seed = parseSeed(args[++i]);
-    } else if (arg.starts_with(kSeedEquals)) {
-        seed = parseSeed(arg.substr(kSeedEquals.size()));
-    } else {
-        return false;
-    }
-    return true;
+    Arguments parsed = parseArguments(kCheckShape, args);
+    if (parsed.operands.empty())
+        throw UsageError("check: no book file or folder given");
+    return { std::move(parsed.operands) };
 }
 
 ScrambleOptions parseScramble(const std::vector<std::string> &args)
 {
-    ScrambleOptions options;
-    bool haveBook = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (takeSeedOrForce("scramble", args, i, options.seed, options.force))
-            continue;
-        if (isOption(arg)) {
-            throw UsageError("scramble: unknown option '" + arg + "'");
-        } else if (haveBook) {
-            throw UsageError("scramble: one book file at a time");
-        } else {
-            options.bookPath = arg;
-            haveBook = true;
-        }
-    }
-    if (!haveBook)
+    const Arguments parsed = parseArguments(kScrambleShape, args);
+    if (parsed.operands.empty())
         throw UsageError("scramble: no book file given");
+    ScrambleOptions options;
+    options.bookPath = parsed.operands.front();
+    options.seed = parsed.seed.value_or(options.seed);
+    options.force = parsed.force;
     return options;
 }
 
 ImportOptions parseImport(const std::vector<std::string> &args)
 {
-    ImportOptions options;
-    std::vector<std::string> paths;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (takeSeedOrForce("import", args, i, options.seed, options.force))
-            continue;
-        if (isOption(arg))
-            throw UsageError("import: unknown option '" + arg + "'");
-        paths.push_back(arg);
-    }
-    if (paths.size() != 2)
+    const Arguments parsed = parseArguments(kImportShape, args);
+    if (parsed.operands.size() != 2)
         throw UsageError("import: needs a source and a book file, SOURCE BOOK.txt");
-    options.sourcePath = paths[0];
-    options.bookPath = paths[1];
+    ImportOptions options;
+    options.sourcePath = parsed.operands[0];
+    options.bookPath = parsed.operands[1];
+    options.seed = parsed.seed.value_or(options.seed);
+    options.force = parsed.force;
     return options;
 }
 
 InstallOptions parseInstall(const std::vector<std::string> &args)
 {
-    InstallOptions options;
-    bool haveBook = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "--force") {
-            options.force = true;
-        } else if (isOption(arg)) {
-            throw UsageError("install: unknown option '" + arg + "'");
-        } else if (haveBook) {
-            throw UsageError("install: one book file at a time");
-        } else {
-            options.bookPath = arg;
-            haveBook = true;
-        }
-    }
-    if (!haveBook)
+    const Arguments parsed = parseArguments(kInstallShape, args);
+    if (parsed.operands.empty())
         throw UsageError("install: no book file given");
+    InstallOptions options;
+    options.bookPath = parsed.operands.front();
+    options.force = parsed.force;
     return options;
 }
 

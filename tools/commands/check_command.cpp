@@ -1,7 +1,7 @@
 #include "check_command.h"
 
 #include "book_error.h"
-#include "book_listing.h"
+#include "book_folder.h"
 #include "diagnostic.h"
 #include "pair_check.h"
 
@@ -25,7 +25,9 @@ std::vector<std::string> booksOfPath(const std::string &path, Diagnostics &found
     const auto status = fs::status(path, error);
     if (fs::is_directory(status)) {
         try {
-            auto books = listBookFiles(path);
+            std::vector<std::string> books;
+            for (const book::BookEntry &book : book::listBookFolder(path))
+                books.push_back(book.path);
             if (books.empty())
                 found.push_back(makeWarning(path, 0, "no book files (*.txt) in this folder"));
             return books;
@@ -38,7 +40,7 @@ std::vector<std::string> booksOfPath(const std::string &path, Diagnostics &found
         found.push_back(makeError(path, 0, "no such file or folder"));
     else if (!fs::is_regular_file(status))
         found.push_back(makeError(path, 0, "not a regular file or folder"));
-    else if (!hasBookExtension(path))
+    else if (!book::hasBookExtension(path))
         found.push_back(makeError(path, 0, "not a book file: the name must end in .txt"));
     else
         return { path };

@@ -2,12 +2,14 @@
 
 #include "book_check.h"
 #include "book_file.h"
-#include "book_listing.h"
+#include "book_folder.h"
 #include "book_writer.h"
 #include "check_command.h"
+#include "command_output.h"
 #include "companion_builder.h"
 #include "companion_check.h"
 #include "epub_source.h"
+#include "pair_check.h"
 #include "pair_writer.h"
 #include "plain_text_source.h"
 #include "source_check.h"
@@ -26,23 +28,6 @@ namespace book_tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-void print(const Diagnostics &found, std::ostream &err)
-{
-    for (const Diagnostic &diagnostic : found)
-        err << formatDiagnostic(diagnostic) << '\n';
-}
-
-void fail(const std::string &path, const std::string &message, std::ostream &err)
-{
-    err << formatDiagnostic(makeError(path, 0, message)) << '\n';
-}
-
-bool nameIsTaken(const std::string &path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
 
 // A missing source or one that is no regular file becomes a finding.
 bool isReadableSource(const std::string &path, Diagnostics &found)
@@ -125,38 +110,28 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
 {
     const std::string &bookPath = options.bookPath;
     // The companion's name comes from replacing the last four characters.
-    if (!hasBookExtension(bookPath)) {
-        fail(bookPath, "not a book file: the name must end in .txt", err);
+    if (!book::hasBookExtension(bookPath)) {
+        printError(bookPath, "not a book file: the name must end in .txt", err);
         return 1;
     }
     const std::string companionPath = book::CompanionPath(bookPath);
-    if (!options.force) {
-        bool refused = false;
-        for (const std::string &path : { bookPath, companionPath }) {
-            if (nameIsTaken(path)) {
-                fail(path, "the file already exists; use --force to replace it", err);
-                refused = true;
-            }
-        }
-        if (refused)
-            return 1;
-    }
+    if (refusedWithoutForce({ bookPath, companionPath }, options.force,
+            "the file already exists; use --force to replace it", err))
+        return 1;
 
     const SourceReading reading = readSource(options.sourcePath);
-    print(reading.findings, err);
+    printFindings(reading.findings, err);
     if (countErrors(reading.findings) > 0) {
-        fail(bookPath, "the source has errors; nothing written", err);
+        printError(bookPath, "the source has errors; nothing written", err);
         return 1;
     }
 
     try {
         const BookPair pair = buildPair(reading.book, bookPath, options.seed);
-        Diagnostics pairFindings = checkBookText(pair.book);
-        const Diagnostics companionFindings = checkCompanionText(pair.book, pair.companion);
-        pairFindings.insert(pairFindings.end(), companionFindings.begin(), companionFindings.end());
+        const Diagnostics pairFindings = checkPairText(pair.book, pair.companion);
         if (countErrors(pairFindings) > 0) {
-            print(pairFindings, err);
-            fail(bookPath,
+            printFindings(pairFindings, err);
+            printError(bookPath,
                 "internal fault: the book made from the source does not pass the check; nothing written",
                 err);
             return 1;

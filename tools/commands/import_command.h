@@ -16,9 +16,9 @@ struct ImportOptions
     bool force = false; // replace an existing book or companion file
 };
 
-// The "import" command: reads the source (ReadPlainTextSource or
-// ReadEpubSource), checks it (CheckSourceBook), writes the book file
-// (BookFileLines) and its companion (BuildCompanionLines with the seed, as
+// The "import" command: reads the source (readPlainTextSource or
+// readEpubSource), checks it (checkSourceBook), writes the book file
+// (bookFileLines) and its companion (buildCompanionLines with the seed, as
 // "scramble" does), each whole or not at all, then checks the pair as
 // "check" does and prints its findings and summary to out.
 // Writes nothing, and prints every finding to err, when the book's name does

@@ -1,8 +1,8 @@
 #include "install_command.h"
 
 #include "book_error.h"
-#include "book_listing.h"
-#include "diagnostic.h"
+#include "book_folder.h"
+#include "command_output.h"
 #include "pair_check.h"
 #include "pair_writer.h"
 #include "user_book_folder.h"
@@ -15,58 +15,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void fail(const std::string &path, const std::string &message, std::ostream &err)
-{
-    err << formatDiagnostic(makeError(path, 0, message)) << '\n';
-}
-
-bool nameIsTaken(const fs::path &path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 } // namespace
 
 int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &err)
 {
     const std::string &bookPath = options.bookPath;
-    if (!hasBookExtension(bookPath)) {
-        fail(bookPath, "not a book file: the name must end in .txt", err);
+    if (!book::hasBookExtension(bookPath)) {
+        printError(bookPath, "not a book file: the name must end in .txt", err);
         return 1;
     }
     CheckedPair pair = readCheckedBookPair(bookPath);
-    for (const Diagnostic &finding : pair.findings)
-        err << formatDiagnostic(finding) << '\n';
+    printFindings(pair.findings, err);
     if (countErrors(pair.findings) > 0 || !pair.book || !pair.companion) {
-        fail(bookPath, "the book has errors; nothing installed", err);
+        printError(bookPath, "the book has errors; nothing installed", err);
         return 1;
     }
 
     const std::string folder = book::userBookFolder();
     if (folder.empty()) {
-        fail(bookPath, "no user book folder: neither XDG_DATA_HOME nor HOME names an absolute folder", err);
+        printError(
+            bookPath, "no user book folder: neither XDG_DATA_HOME nor HOME names an absolute folder", err);
         return 1;
     }
     const std::string bookName = fs::path(bookPath).filename().string();
     const fs::path bookTarget = fs::path(folder) / bookName;
     const fs::path companionTarget = fs::path(folder) / (bookName.substr(0, bookName.size() - 4) + ".tx2");
-    if (!options.force) {
-        bool refused = false;
-        for (const fs::path &target : { bookTarget, companionTarget }) {
-            if (nameIsTaken(target)) {
-                fail(target.string(), "the file already exists; use --force to replace it", err);
-                refused = true;
-            }
-        }
-        if (refused)
-            return 1;
-    }
+    if (refusedWithoutForce({ bookTarget.string(), companionTarget.string() }, options.force,
+            "the file already exists; use --force to replace it", err))
+        return 1;
 
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        fail(folder, "the user book folder cannot be made: " + error.message(), err);
+        printError(folder, "the user book folder cannot be made: " + error.message(), err);
         return 1;
     }
     pair.book->path = bookTarget.string();
@@ -74,7 +55,7 @@ int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &e
     try {
         writeBookPair(*pair.book, *pair.companion);
     } catch (const book::BookError &e) {
-        fail(e.path().empty() ? bookTarget.string() : e.path(), e.what(), err);
+        printError(e.path().empty() ? bookTarget.string() : e.path(), e.what(), err);
         return 1;
     }
     out << bookTarget.string() << ", " << companionTarget.string() << ": book installed\n";

@@ -16,7 +16,7 @@ struct InstallOptions
 // bytes into the user's book folder (book::userBookFolder, created when
 // needed): the book under its own name, the companion under the book's name
 // with ".tx2", the name the window looks for first. Each file is written
-// whole or not at all (WriteBookPair). Findings go to err, the success line
+// whole or not at all (writeBookPair). Findings go to err, the success line
 // to out. Writes nothing, and says why on err, when the name does not end in
 // ".txt", when the check finds an error, when there is no user folder or it
 // cannot be made, and when either file is already there and force is off.

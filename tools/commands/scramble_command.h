@@ -16,9 +16,9 @@ struct ScrambleOptions
 };
 
 // The "scramble" command: writes the companion file of the book
-// (book::CompanionPath) with BuildCompanionLines and ReplaceFile.
+// (book::CompanionPath) with buildCompanionLines and replaceFile.
 // Refuses, writing nothing, when the book's name does not end in ".txt",
-// when the companion exists and force is off, and when CheckBookText finds
+// when the companion exists and force is off, and when checkBookText finds
 // errors in the book (all its findings are printed). Before the companion is
 // written, the pair is checked once more, so what is written passes
 // "check". Findings and failures go to err, the success line to out.

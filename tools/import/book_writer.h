@@ -13,7 +13,7 @@ namespace book_tools {
 //   [1] front lines, title ----------
 //   [2] one entry "name (n)" per chapter, n from 3 ----------
 //   [3] ... one section per chapter, in order.
-// Expects a book CheckSourceBook finds no error in; a character with no
+// Expects a book checkSourceBook finds no error in; a character with no
 // Windows-1252 form would become "?".
 std::vector<std::string> bookFileLines(const SourceBook &book);
 

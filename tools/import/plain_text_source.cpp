@@ -3,6 +3,11 @@
 #include "encoding_check.h"
 #include "source_check.h"
 
+#include <QList>
+#include <QString>
+
+#include <numeric>
+
 namespace book_tools {
 
 namespace {
@@ -41,10 +46,18 @@ struct DecodedLine
 };
 
 // A byte that starts no valid sequence is reported once per line, counts
-// as a column and is left out.
+// as a column and is left out. Only a line that is not UTF-8 is decoded
+// sequence by sequence, to place the error.
 DecodedLine decodeLine(std::string_view bytes, const std::string &path, long line, Diagnostics &found)
 {
     DecodedLine decoded;
+    if (isValidUtf8(bytes)) {
+        const QList<uint> codePoints = QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toUcs4();
+        decoded.text.assign(codePoints.begin(), codePoints.end());
+        decoded.columns.resize(decoded.text.size());
+        std::iota(decoded.columns.begin(), decoded.columns.end(), 1L);
+        return decoded;
+    }
     long column = 0;
     bool reported = false;
     for (std::size_t i = 0; i < bytes.size();) {

@@ -9,7 +9,7 @@
 namespace book_tools {
 
 // The raw lines of the companion file of a book: every content line of the
-// sections 1 to the count line with its words scrambled (ScrambleWords) and
+// sections 1 to the count line with its words scrambled (scrambleWords) and
 // its own line end kept; every other line - lines 1 and 2, markers,
 // terminators, lines outside sections - copied as stored. A content line
 // whose scrambled text would read as a marker or a terminator line keeps

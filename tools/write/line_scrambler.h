@@ -9,7 +9,7 @@ namespace book_tools {
 // The seed used when none is given, so that a plain run is reproducible.
 inline constexpr std::uint32_t kDefaultSeed = 1;
 
-// The words of the text (see SplitWords) in a new order, joined by single
+// The words of the text (see splitWords) in a new order, joined by single
 // spaces; blanks only give the empty text. When the words hold two or more
 // different words, the new order always differs from the old one.
 // The result depends on the text and the seed alone, and is the same on

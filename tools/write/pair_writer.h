@@ -10,9 +10,9 @@ namespace book_tools {
 std::string joinedRawLines(const TextFile &file);
 
 // Writes the companion, then the book, each to its own path with
-// ReplaceFile, so each file is written whole or not at all. When the book
+// replaceFile, so each file is written whole or not at all. When the book
 // cannot be written, a companion that did not exist before is removed
-// again. Throws book::BookError as ReplaceFile does.
+// again. Throws book::BookError as replaceFile does.
 void writeBookPair(const TextFile &book, const TextFile &companion);
 
 } // namespace book_tools

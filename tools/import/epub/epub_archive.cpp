@@ -12,11 +12,29 @@ constexpr zip_uint64_t kLargestMember = 64 * 1024 * 1024;
 
 } // namespace
 
-EpubArchive::EpubArchive(const std::string &path)
+namespace {
+
+zip *openInMemory(std::string_view bytes, int &error)
+{
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
+    zip *archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr;
+    if (!archive) {
+        zip_source_free(source);
+        error = zip_error_code_zip(&zipError);
+    }
+    zip_error_fini(&zipError);
+    return archive;
+}
+
+} // namespace
+
+EpubArchive::EpubArchive(const std::string &path, std::optional<std::string_view> bytes)
     : m_path(path)
 {
     int error = 0;
-    m_archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    m_archive = bytes ? openInMemory(*bytes, error) : zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (m_archive)
         return;
     if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct zip;
 
@@ -12,8 +14,10 @@ class EpubArchive
 {
 public:
     // Throws book::BookError (path: the archive) when the file cannot be
-    // opened or is not a ZIP archive.
-    explicit EpubArchive(const std::string &path);
+    // opened or is not a ZIP archive. With bytes, reads those in place
+    // instead of the file (they must outlive the archive); path then only
+    // names it in messages.
+    explicit EpubArchive(const std::string &path, std::optional<std::string_view> bytes = std::nullopt);
     ~EpubArchive();
     EpubArchive(const EpubArchive &) = delete;
     EpubArchive &operator=(const EpubArchive &) = delete;

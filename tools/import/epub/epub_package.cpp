@@ -3,7 +3,8 @@
 #include "book_error.h"
 #include "epub_xml.h"
 
-#include <cctype>
+#include <QUrl>
+
 #include <map>
 
 namespace book_tools {
@@ -110,50 +111,19 @@ bool readNcx(const EpubArchive &archive, const std::string &archivePath, const s
     return true;
 }
 
-std::string percentDecoded(std::string_view text)
-{
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
-            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            decoded += char(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
-}
-
 } // namespace
 
 EpubTarget resolveHref(const std::string &fromMember, const std::string &href)
 {
-    const std::size_t hash = href.find('#');
-    const std::string path = percentDecoded(href.substr(0, hash));
+    // Members are named from the archive's root, which a base URL of its
+    // own scheme stands for, so that ".." cannot climb above it.
+    QUrl base;
+    base.setScheme(QStringLiteral("epub"));
+    base.setPath(QLatin1Char('/') + QString::fromStdString(fromMember), QUrl::DecodedMode);
+    const QUrl url = base.resolved(QUrl(QString::fromStdString(href)));
     EpubTarget target;
-    target.fragment = hash == std::string::npos ? "" : percentDecoded(href.substr(hash + 1));
-    if (path.empty()) {
-        target.member = fromMember;
-        return target;
-    }
-    std::vector<std::string> parts;
-    std::string joined
-        = path.front() == '/' ? path.substr(1) : fromMember.substr(0, fromMember.rfind('/') + 1) + path;
-    std::size_t start = 0;
-    while (start <= joined.size()) {
-        const std::size_t slash = std::min(joined.find('/', start), joined.size());
-        const std::string part = joined.substr(start, slash - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = slash + 1;
-    }
-    for (const std::string &part : parts)
-        target.member += (target.member.empty() ? "" : "/") + part;
+    target.member = url.path(QUrl::FullyDecoded).mid(1).toStdString();
+    target.fragment = url.fragment(QUrl::FullyDecoded).toStdString();
     return target;
 }
 
@@ -175,11 +145,14 @@ EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archi
 
     std::map<std::string, std::string> manifest; // id to member
     std::string navMember;
+    std::string ncxByMediaType;
     for (xmlNode *item : findAll(findFirst(root, "manifest"), "item")) {
         const std::string id = attribute(item, "id").value_or("");
         const std::string member = resolveHref(opfMember, attribute(item, "href").value_or("")).member;
         if (navMember.empty() && attributeHasWord(item, "properties", "nav"))
             navMember = member;
+        if (ncxByMediaType.empty() && attribute(item, "media-type") == "application/x-dtbncx+xml")
+            ncxByMediaType = member;
         manifest[id] = member;
     }
 
@@ -200,9 +173,11 @@ EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archi
         package.notChapters.push_back({ navMember, "" });
         haveNavigation = readNav(archive, archivePath, navMember, package);
     }
+    // The NCX is the one the spine names, else the one of its media type.
     const auto ncx = spine ? manifest.find(attribute(spine, "toc").value_or("")) : manifest.end();
-    if (!haveNavigation && ncx != manifest.end() && archive.has(ncx->second))
-        haveNavigation = readNcx(archive, archivePath, ncx->second, package);
+    const std::string ncxMember = ncx != manifest.end() ? ncx->second : ncxByMediaType;
+    if (!haveNavigation && !ncxMember.empty() && archive.has(ncxMember))
+        haveNavigation = readNcx(archive, archivePath, ncxMember, package);
     if (!haveNavigation) {
         throw book::BookError("the EPUB has no table of contents (neither a nav document nor an NCX)",
             archivePath + ":" + opfMember);

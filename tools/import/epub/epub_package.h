@@ -52,8 +52,9 @@ struct EpubPackage
 // navigation.
 EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archivePath);
 
-// The member a link in a member points at: the href's path, percent-decoded,
-// taken from the member's folder, "." and ".." resolved; and its fragment.
+// The member a link in a member points at (QUrl::resolved): the href's
+// path taken from the member's folder, "." and ".." resolved, escapes
+// decoded, a query dropped; and its decoded fragment.
 EpubTarget resolveHref(const std::string &fromMember, const std::string &href);
 
 } // namespace book_tools

@@ -117,11 +117,11 @@ std::vector<SourceChapter> chapters(const std::string &archivePath, const EpubPa
 
 } // namespace
 
-SourceReading readEpubSource(const std::string &path)
+SourceReading readEpubSource(const std::string &path, std::optional<std::string_view> bytes)
 {
     SourceReading result;
     try {
-        const EpubArchive archive(path);
+        const EpubArchive archive(path, bytes);
         const EpubPackage package = readEpubPackage(archive, path);
         const std::string opfPath = path + ":" + package.packageMember;
         SourceBook &book = result.book;
