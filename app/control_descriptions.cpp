@@ -10,11 +10,11 @@
 #include "contents_list.h"
 #include "font_size_spinner.h"
 #include "image_button.h"
-#include "push_button.h"
 #include "text_pane.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 
 void TForm1::describeControls()
 {

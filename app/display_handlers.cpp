@@ -24,15 +24,11 @@ QString TForm1::boldSwitchTip(bool boldIsOn)
 
 void TForm1::GrassettoClick()
 {
-    const QFont current = Italiano->font();
-    const bool styleIsEmpty
-        = !current.bold() && !current.italic() && !current.underline() && !current.strikeOut();
+    // The panes carry no style or bold alone, so bold is all there is to read.
+    const bool styleIsEmpty = !Italiano->font().bold();
     for (TextPane *pane : { Memo2, Memo3, Italiano }) {
         QFont font = pane->font();
         font.setBold(styleIsEmpty);
-        font.setItalic(false);
-        font.setUnderline(false);
-        font.setStrikeOut(false);
         pane->setFont(font);
     }
     Grassetto->setGlyph(styleIsEmpty ? Attivo->glyph() : Inattivo->glyph());

@@ -8,7 +8,6 @@
 #include "font_size_spinner.h"
 #include "image_button.h"
 #include "incremental_line_check.h"
-#include "push_button.h"
 #include "resizer_panel.h"
 #include "text_pane.h"
 #include "user_book_folder.h"
@@ -20,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -97,7 +97,9 @@ void TForm1::createControls()
     Capitoletti->setText(QStringLiteral("1"));
     Capitoletti->setEnabled(false);
 
-    RzButton1 = named(new PushButton(QStringLiteral("ESCI"), GroupBox1), "RzButton1");
+    RzButton1 = named(new QPushButton(QStringLiteral("ESCI"), GroupBox1), "RzButton1");
+    // Enter clicks it as well as Space, also outside a dialog.
+    RzButton1->setAutoDefault(true);
 
     Memo2 = named(new TextPane(GroupBox1), "Memo2");
     Memo2->setReadOnly(true);
@@ -154,7 +156,7 @@ void TForm1::connectHandlers()
     wire(Grassetto, &ImageButton::clicked, &TForm1::GrassettoClick);
     wire(Memo3, &TextPane::keyReleased, &TForm1::Memo3KeyUp);
     wire(CheckBox1, &QCheckBox::toggled, &TForm1::CheckBox1Click);
-    wire(RzButton1, &PushButton::clicked, &TForm1::RzButton1Click);
+    wire(RzButton1, &QPushButton::clicked, &TForm1::RzButton1Click);
 }
 
 void TForm1::runHandler(void (TForm1::*handler)())

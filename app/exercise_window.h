@@ -36,10 +36,10 @@ class ContentsList;
 class FontSizeSpinner;
 class ImageButton;
 class IncrementalLineCheck;
-class PushButton;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class ResizerPanel;
 class TextPane;
 
@@ -66,7 +66,7 @@ public:
     ImageButton *Attivo;
     ImageButton *Inattivo;
     ChapterField *Capitoletti;
-    PushButton *RzButton1;
+    QPushButton *RzButton1;
     TextPane *Memo2;
     TextPane *Italiano;
     TextPane *Memo3;

@@ -97,6 +97,13 @@ void loadSection(const std::string &path, std::int32_t section, const LineSink &
     ReadSectionLines(reader, sink);
 }
 
+void loadSection(std::string_view bytes, const std::string &name, std::int32_t section, const LineSink &sink)
+{
+    LineReader reader(bytes, name);
+    FindSectionMarker(reader, section);
+    ReadSectionLines(reader, sink);
+}
+
 void loadContents(const std::string &bookPath, const LineSink &sink)
 {
     loadSection(bookPath, 2, sink);

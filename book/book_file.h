@@ -10,7 +10,7 @@
 // hyphens. Section 1 is the title, section 2 the contents list (each entry
 // names its section in parentheses), the rest are chapters.
 //
-// LineReader (line_reader.h) turns a file into lines; text_rules.h holds the
+// LineReader (line_reader.h) turns a file, or its bytes in memory, into lines; text_rules.h holds the
 // integer conversion and the text helpers; this header holds the section
 // operations the window and the tools run on a LineReader. Every operation
 // only reads. Failures are BookError exceptions whose message is the text
@@ -63,6 +63,10 @@ std::int32_t contentsEntrySection(std::string_view entry);
 // Opens the file, finds the section from its first line, reads it into the
 // sink, closes the file.
 void loadSection(const std::string &path, std::int32_t section, const LineSink &sink);
+
+// The same on a file's bytes in memory, with the same lines, messages and
+// line numbers; name stands for the path in messages.
+void loadSection(std::string_view bytes, const std::string &name, std::int32_t section, const LineSink &sink);
 
 // Section 2 of the book file, read into the sink.
 void loadContents(const std::string &bookPath, const LineSink &sink);

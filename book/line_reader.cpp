@@ -92,6 +92,15 @@ LineReader::LineReader(const std::string &path)
     m_capacity = std::clamp(
         static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)), kMinBufferSize, kMaxReadSize);
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
+    m_data = m_buffer.get();
+}
+
+LineReader::LineReader(std::string_view bytes, std::string name)
+    : m_path(std::move(name))
+    , m_data(bytes.data())
+    , m_end(bytes.size())
+    , m_atEnd(true)
+{
 }
 
 LineReader::~LineReader()
@@ -125,7 +134,7 @@ bool LineReader::readRawLine(std::string &raw)
                 return false;
             break;
         }
-        const char *start = m_buffer.get() + m_begin;
+        const char *start = m_data + m_begin;
         const std::size_t available = m_end - m_begin;
         const void *lf = std::memchr(start, '\n', available);
         if (lf) {
@@ -147,7 +156,7 @@ bool LineReader::skipLine()
     for (;;) {
         if (m_begin == m_end && !fillBuffer())
             break;
-        const char *start = m_buffer.get() + m_begin;
+        const char *start = m_data + m_begin;
         const void *lf = std::memchr(start, '\n', m_end - m_begin);
         if (lf) {
             m_begin += static_cast<const char *>(lf) - start + 1;
@@ -173,7 +182,7 @@ bool LineReader::skipPastLine(std::string_view text)
     for (;;) {
         if (m_begin == m_end && !fillBuffer())
             break;
-        const char *base = m_buffer.get();
+        const char *base = m_data;
         const char *p = base + m_begin;
         const char *const end = base + m_end;
         while (p < end) {

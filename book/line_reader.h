@@ -11,10 +11,10 @@ namespace book {
 // LF and every CR dropped.
 std::string lineText(std::string_view raw);
 
-// Reads a text file line by line through large buffered reads.
-// A line ends at LF; every CR is dropped from the line's text (so CR LF and
-// LF read alike, and a lone CR neither ends a line nor shows). The last line
-// needs no line end. Lines are bytes, of any length.
+// Reads a text file line by line through large buffered reads, or bytes
+// already in memory, with the same lines. A line ends at LF; every CR is dropped from the line's text (so CR
+// LF and LF read alike, and a lone CR neither ends a line nor shows). The last line needs no line end. Lines
+// are bytes, of any length.
 class LineReader
 {
 public:
@@ -27,6 +27,9 @@ public:
     // folder, FIFO, device or socket, or a link to one: those are refused
     // at once, without blocking and without reading.
     explicit LineReader(const std::string &path);
+    // Reads the bytes in place, without a copy; they must outlive the reader.
+    // name stands for the path in messages.
+    LineReader(std::string_view bytes, std::string name);
     ~LineReader();
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
@@ -58,8 +61,9 @@ private:
     std::string m_path;
     int m_fd = -1;
     // Sized to the file, up to a cap, and never zero-filled: opening a small
-    // file costs a small allocation.
+    // file costs a small allocation. Unused when reading bytes in memory.
     std::unique_ptr<char[]> m_buffer;
+    const char *m_data = nullptr; // m_buffer, or the bytes in memory
     std::size_t m_capacity = 0;
     std::size_t m_begin = 0;
     std::size_t m_end = 0;

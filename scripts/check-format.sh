@@ -3,6 +3,7 @@
 # Fails when a C++ source, header, test or benchmark differs from what
 # clang-format (14, with the repository's .clang-format) makes of it, and
 # shows the difference. Fix with: clang-format -i FILE...
+# Also fails on a name in a header comment that names nothing in the code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
@@ -13,4 +14,6 @@ for file in "${files[@]}"; do
   fi
 done
 [ "$status" -eq 0 ] && echo "Formatting: ${#files[@]} files as clang-format has them."
+# Header comments that name a function or type that no longer exists.
+python3 scripts/check-comment-names.py || status=1
 exit "$status"

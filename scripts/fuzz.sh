@@ -14,7 +14,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
 (cd "$root" && cmake --preset fuzz >/dev/null)
-cmake --build "$build" -j2 --target fuzz_book fuzz_check
+targets=(fuzz_book fuzz_check fuzz_import_text fuzz_import_epub)
+cmake --build "$build" -j2 --target "${targets[@]}"
 
 # Seeds: every sample pair as one input (book, separator, companion), the
 # hand-made seeds and the kept crash inputs.
@@ -25,13 +26,19 @@ for book in "$root"/libri/*.txt; do
   { cat "$book"; printf '\n@@tx2@@\n'; cat "${book%.*}.tx2"; } >"$seeds/$(basename "${book%.*}")"
 done
 cp "$root"/tests/fuzz/seeds/* "$root"/tests/fuzz/regressions/* "$seeds"/
+# The import targets start from the import fixtures.
+mkdir -p "$seeds/fuzz_import_text" "$seeds/fuzz_import_epub"
+cp "$root"/tests/tools/fixtures/*.md "$seeds/fuzz_import_text"/
+cp "$root"/tests/tools/fixtures/*.epub "$seeds/fuzz_import_epub"/
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-for target in fuzz_book fuzz_check; do
+for target in "${targets[@]}"; do
   corpus="$build/corpus-$target"
+  targetSeeds="$seeds"
+  [[ -d "$seeds/$target" ]] && targetSeeds="$seeds/$target"
   mkdir -p "$corpus"
   echo "== $target: $seconds s"
   (cd "$build" && "./$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-     -print_final_stats=1 "$corpus" "$seeds")
+     -print_final_stats=1 "$corpus" "$targetSeeds")
 done

@@ -1,5 +1,6 @@
 #include "book_list.h"
 
+#include "book_error.h"
 #include "book_folder.h"
 #include "fixed_height_delegate.h"
 
@@ -10,6 +11,16 @@
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+
+// A folder that does not exist or cannot be read has no books.
+std::vector<book::BookEntry> booksOf(const QByteArray &folder)
+{
+    try {
+        return book::listBookFolder(folder.toStdString());
+    } catch (const book::BookError &) {
+        return {};
+    }
+}
 
 } // namespace
 
@@ -43,14 +54,16 @@ void BookList::fill()
 {
     m_filling = true;
     clear();
-    QList<BookEntry> books
-        = m_directory.isEmpty() ? QList<BookEntry>() : readBookFolder(QFile::encodeName(m_directory));
+    std::vector<book::BookEntry> books
+        = m_directory.isEmpty() ? std::vector<book::BookEntry>() : booksOf(QFile::encodeName(m_directory));
     if (!m_userDirectory.isEmpty())
-        books = mergeBookFolders(books, readBookFolder(m_userDirectory));
+        books = book::mergeBookFolders(books, booksOf(m_userDirectory));
     const QFileIconProvider icons;
-    for (const BookEntry &book : books) {
-        auto *item = new QListWidgetItem(icons.icon(QFileInfo(QFile::decodeName(book.path))), book.name);
-        item->setData(kPathRole, book.path);
+    for (const book::BookEntry &book : books) {
+        const QByteArray path = QByteArray::fromStdString(book.path);
+        auto *item = new QListWidgetItem(
+            icons.icon(QFileInfo(QFile::decodeName(path))), QString::fromStdString(book.shownName));
+        item->setData(kPathRole, path);
         addItem(item);
     }
     setCurrentItem(nullptr);

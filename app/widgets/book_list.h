@@ -1,7 +1,5 @@
 #pragma once
 
-#include "item_height_control.h"
-
 #include <QListWidget>
 
 class FixedHeightDelegate;
@@ -17,7 +15,7 @@ class FixedHeightDelegate;
 // an entry: a left click (also on the entry already selected), the arrow,
 // page, Home and End keys, or typing the first letters of a name. Other
 // mouse buttons choose nothing.
-class BookList : public QListWidget, public ItemHeightControl
+class BookList : public QListWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString directory READ directory WRITE setDirectory)
@@ -36,8 +34,8 @@ public:
     void setUserDirectory(const QByteArray &directory);
     QString mask() const { return QStringLiteral("*.txt"); }
 
-    int itemHeight() const override;
-    void setItemHeight(int height) override;
+    int itemHeight() const;
+    void setItemHeight(int height);
 
     // The selected entry's folder, the separator and its name, in the bytes
     // that open it; empty with no selection.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "item_height_control.h"
-
 #include <QComboBox>
 
 class FixedHeightDelegate;
@@ -10,7 +8,7 @@ class FixedHeightDelegate;
 // nothing and leave no entry selected. picked() fires when the user chooses
 // an entry with the mouse or the keyboard, and on Backspace while no entry
 // is selected.
-class ContentsList : public QComboBox, public ItemHeightControl
+class ContentsList : public QComboBox
 {
     Q_OBJECT
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
@@ -21,8 +19,8 @@ public:
     void setEntries(const QStringList &entries);
     void addEntries(const QStringList &entries);
 
-    int itemHeight() const override;
-    void setItemHeight(int height) override;
+    int itemHeight() const;
+    void setItemHeight(int height);
 
 Q_SIGNALS:
     void picked();

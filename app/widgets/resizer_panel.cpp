@@ -1,7 +1,5 @@
 #include "resizer_panel.h"
 
-#include "item_height_control.h"
-
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -58,10 +56,10 @@ void ResizerPanel::setDesign(const DesignLayout &layout, const QList<QWidget *> 
         if (isPanel ? control != this
                     : (!control->parentWidget() || control->parentWidget()->objectName() != item.parent))
             fail(QStringLiteral("%1 does not lie in %2").arg(item.name, item.parent));
-        auto *list = dynamic_cast<ItemHeightControl *>(control);
-        if (item.itemHeight > 0 && !list)
+        const bool isList = control->metaObject()->indexOfProperty("itemHeight") >= 0;
+        if (item.itemHeight > 0 && !isList)
             fail(QStringLiteral("%1 has an item height but is not a list").arg(item.name));
-        designed.append({ control, item.itemHeight > 0 ? list : nullptr });
+        designed.append({ control, item.itemHeight > 0 });
         if (item.pointSize > 0)
             control->setFont(designFont(item.pointSize, item.bold));
         if (item.colour.isValid())
@@ -107,8 +105,8 @@ void ResizerPanel::rearrange()
             font.setPointSize(placement.pointSize);
             control.widget->setFont(font);
         }
-        if (control.list)
-            control.list->setItemHeight(placement.itemHeight);
+        if (control.hasItemHeight)
+            control.widget->setProperty("itemHeight", placement.itemHeight);
     }
     if (wasShown)
         show();

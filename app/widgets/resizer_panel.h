@@ -5,8 +5,6 @@
 #include <QList>
 #include <QWidget>
 
-class ItemHeightControl;
-
 // A panel that keeps the design proportions of everything inside it. Each
 // time its size changes, every designed control, at every depth, takes its
 // design rectangle scaled to its parent's new client size, and its design
@@ -36,7 +34,7 @@ private:
     struct Designed
     {
         QWidget *widget;
-        ItemHeightControl *list; // null unless the row has an item height
+        bool hasItemHeight; // the row sets the control's itemHeight property
     };
 
     void rearrange();

@@ -3,11 +3,11 @@
 
 #include "font_size_spinner.h"
 #include "image_button.h"
-#include "push_button.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QPushButton>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>

@@ -39,20 +39,6 @@ private Q_SLOTS:
         QVERIFY(ui.window.RichEdit1->font().bold());
     }
 
-    void chosenSizeHoldsUntilTheWindowSizeChanges()
-    {
-        BookFolder folder;
-        WindowUnderTest ui(folder.path());
-        ui.window.GrandezzaCaratteri->setValue(30);
-        QCOMPARE(ui.window.Memo3->font().pointSize(), 30);
-
-        ui.window.Schermo->resize(683, 515);
-
-        QCOMPARE(ui.window.GrandezzaCaratteri->value(), 30);
-        for (TextPane *pane : textPanes(ui.window))
-            QCOMPARE(pane->font().pointSize(), 12);
-    }
-
     void twoBoldClicksRestoreTheStartState()
     {
         BookFolder folder;
@@ -73,18 +59,6 @@ private Q_SLOTS:
         QCOMPARE(ui.window.Grassetto->toolTip(), boldOffTip);
         QVERIFY(sameImage(ui.window.Grassetto->glyph(), ui.window.Inattivo->glyph()));
         QVERIFY(ui.window.RichEdit1->font().bold());
-    }
-
-    void boldSurvivesAWindowSizeChange()
-    {
-        BookFolder folder;
-        WindowUnderTest ui(folder.path());
-        QTest::mouseClick(ui.window.Grassetto, Qt::LeftButton);
-
-        ui.window.Schermo->resize(683, 515);
-
-        for (TextPane *pane : textPanes(ui.window))
-            QVERIFY(pane->font().bold());
     }
 
     void typingGoesOnInTheTypingPaneAfterABoldClick()

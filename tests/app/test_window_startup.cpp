@@ -9,7 +9,6 @@
 #include "frasorio_config.h"
 #include "font_size_spinner.h"
 #include "image_button.h"
-#include "push_button.h"
 #include "resizer_panel.h"
 #include "text_pane.h"
 
@@ -18,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -55,14 +55,8 @@ private Q_SLOTS:
         QCOMPARE(kApplicationTitle, QStringLiteral("Frasorio 1.0"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Frasorio 1.0   " FRASORIO_PUBLISHER_ADDRESS));
         QVERIFY(window.windowState() & Qt::WindowMaximized);
-    }
-
-    void opensMaximised()
-    {
-        TForm1 window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(window.windowState() & Qt::WindowMaximized);
         QVERIFY(window.isMaximized());
     }
 

@@ -19,7 +19,7 @@ namespace {
 // The reader's buffer size; lines near and past it exercise the refill path.
 constexpr int kBuffer = int(LineReader::kMaxReadSize);
 
-QByteArray Filled(int length, char c)
+QByteArray filled(int length, char c)
 {
     return QByteArray(length, c);
 }
@@ -74,25 +74,25 @@ void TestLineReader::readLines_data()
     QTest::newRow("NUL bytes") << QByteArray("a\0b\n\0\n", 6)
                                << QList<QByteArray> { QByteArray("a\0b", 3), QByteArray(1, '\0') };
 
-    const QByteArray longLine = Filled(600000, 'w');
+    const QByteArray longLine = filled(600000, 'w');
     QTest::newRow("line of 600000 bytes")
         << (QByteArray("a\n") + longLine + "\nb") << QList<QByteArray> { "a", longLine, "b" };
     QTest::newRow("line of 600000 bytes with CR LF")
         << (longLine + "\r\n" + longLine) << QList<QByteArray> { longLine, longLine };
     QTest::newRow("line of exactly one buffer")
-        << (Filled(kBuffer, 'q') + "\nz") << QList<QByteArray> { Filled(kBuffer, 'q'), "z" };
+        << (filled(kBuffer, 'q') + "\nz") << QList<QByteArray> { filled(kBuffer, 'q'), "z" };
 
     // "abcdefghij" spans bytes kBuffer-3 .. kBuffer+6.
-    const QByteArray first = Filled(kBuffer - 4, 'x');
+    const QByteArray first = filled(kBuffer - 4, 'x');
     QTest::newRow("line straddling the buffer boundary")
         << (first + "\nabcdefghij\nend\n") << QList<QByteArray> { first, "abcdefghij", "end" };
 
     // The CR is the last byte of the first buffer, the LF the first of the next.
-    const QByteArray beforeCr = Filled(kBuffer - 1, 'y');
+    const QByteArray beforeCr = filled(kBuffer - 1, 'y');
     QTest::newRow("CR LF split by the buffer boundary")
         << (beforeCr + "\r\nnext") << QList<QByteArray> { beforeCr, "next" };
     QTest::newRow("LF as the last byte of the buffer")
-        << (Filled(kBuffer - 1, 'y') + "\nnext") << QList<QByteArray> { Filled(kBuffer - 1, 'y'), "next" };
+        << (filled(kBuffer - 1, 'y') + "\nnext") << QList<QByteArray> { filled(kBuffer - 1, 'y'), "next" };
 
     QList<QByteArray> many;
     QByteArray manyBytes;
@@ -108,29 +108,30 @@ void TestLineReader::readLines()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, lines);
 
-    BookPairFolder dir;
-    QVERIFY(dir.write("book.txt", bytes));
-    const std::string path = dir.nativePath("book.txt");
-
-    LineReader reader(path);
-    QCOMPARE(reader.lineNumber(), 0L);
-    std::string line;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QVERIFY2(reader.readLine(line), qPrintable(QString("line %1 missing").arg(i + 1)));
-        if (Bytes(line) != lines[i]) // compare by hand so long lines don't flood the log
-            QFAIL(qPrintable(QString("line %1 differs: %2 bytes read, %3 expected")
-                                 .arg(i + 1)
-                                 .arg(line.size())
-                                 .arg(lines[i].size())));
-        QCOMPARE(reader.lineNumber(), long(i + 1));
+    ReaderSource source(bytes);
+    for (const ReadFrom from : { ReadFrom::Memory, ReadFrom::File }) {
+        const auto reader = source.open(from);
+        QCOMPARE(reader->lineNumber(), 0L);
+        std::string line;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(reader->readLine(line),
+                qPrintable(QString("line %1 missing %2").arg(i + 1).arg(nameOf(from))));
+            if (bytesOf(line) != lines[i]) // compare by hand so long lines don't flood the log
+                QFAIL(qPrintable(QString("line %1 differs %4: %2 bytes read, %3 expected")
+                                     .arg(i + 1)
+                                     .arg(line.size())
+                                     .arg(lines[i].size())
+                                     .arg(nameOf(from))));
+            QCOMPARE(reader->lineNumber(), long(i + 1));
+        }
+        line = "left over";
+        QVERIFY(!reader->readLine(line));
+        QCOMPARE(bytesOf(line), QByteArray());
+        QCOMPARE(reader->lineNumber(), long(lines.size()));
+        // The end stays the end.
+        QVERIFY(!reader->readLine(line));
+        QCOMPARE(reader->lineNumber(), long(lines.size()));
     }
-    line = "left over";
-    QVERIFY(!reader.readLine(line));
-    QCOMPARE(Bytes(line), QByteArray());
-    QCOMPARE(reader.lineNumber(), long(lines.size()));
-    // The end stays the end.
-    QVERIFY(!reader.readLine(line));
-    QCOMPARE(reader.lineNumber(), long(lines.size()));
 }
 
 void TestLineReader::skipsAgreeWithReadLine_data()
@@ -145,18 +146,7 @@ void TestLineReader::skipsAgreeWithReadLine()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, lines);
 
-    BookPairFolder dir;
-    QVERIFY(dir.write("book.txt", bytes));
-    const std::string path = dir.nativePath("book.txt");
-
-    {
-        LineReader reader(path);
-        long skipped = 0;
-        while (reader.skipLine())
-            QCOMPARE(reader.lineNumber(), ++skipped);
-        QCOMPARE(skipped, long(lines.size()));
-    }
-
+    ReaderSource source(bytes);
     QList<qsizetype> targets;
     for (qsizetype i = 0; i < lines.size() && targets.size() < 6; ++i) {
         if (lines.indexOf(lines[i]) == i)
@@ -164,22 +154,31 @@ void TestLineReader::skipsAgreeWithReadLine()
     }
     if (!lines.isEmpty() && lines.indexOf(lines.last()) == lines.size() - 1)
         targets.append(lines.size() - 1);
-    for (const qsizetype target : targets) {
-        LineReader reader(path);
-        QVERIFY(reader.skipPastLine(lines[target].toStdString()));
-        QCOMPARE(reader.lineNumber(), long(target + 1));
-        std::string line;
-        if (target + 1 < lines.size()) {
-            QVERIFY(reader.readLine(line));
-            QVERIFY(Bytes(line) == lines[target + 1]);
-        } else {
-            QVERIFY(!reader.readLine(line));
-        }
-    }
 
-    LineReader reader(path);
-    QVERIFY(!reader.skipPastLine("\x01 no such line"));
-    QCOMPARE(reader.lineNumber(), long(lines.size()));
+    for (const ReadFrom from : { ReadFrom::Memory, ReadFrom::File }) {
+        {
+            const auto reader = source.open(from);
+            long skipped = 0;
+            while (reader->skipLine())
+                QCOMPARE(reader->lineNumber(), ++skipped);
+            QCOMPARE(skipped, long(lines.size()));
+        }
+        for (const qsizetype target : targets) {
+            const auto reader = source.open(from);
+            QVERIFY2(reader->skipPastLine(lines[target].toStdString()), nameOf(from));
+            QCOMPARE(reader->lineNumber(), long(target + 1));
+            std::string line;
+            if (target + 1 < lines.size()) {
+                QVERIFY(reader->readLine(line));
+                QVERIFY2(bytesOf(line) == lines[target + 1], nameOf(from));
+            } else {
+                QVERIFY(!reader->readLine(line));
+            }
+        }
+        const auto reader = source.open(from);
+        QVERIFY(!reader->skipPastLine("\x01 no such line"));
+        QCOMPARE(reader->lineNumber(), long(lines.size()));
+    }
 }
 
 void TestLineReader::readRawLines_data()
@@ -196,7 +195,7 @@ void TestLineReader::readRawLines_data()
     QTest::newRow("empty lines") << QByteArray("\n\r\n\n") << QList<QByteArray> { "\n", "\r\n", "\n" };
     QTest::newRow("NUL and high bytes")
         << QByteArray("\0\xff\r\n\x80", 5) << QList<QByteArray> { QByteArray("\0\xff\r\n", 4), "\x80" };
-    const QByteArray longLine = Filled(600000, 'w') + "\r\n";
+    const QByteArray longLine = filled(600000, 'w') + "\r\n";
     QTest::newRow("line of 600000 bytes with CR LF")
         << (longLine + "z") << QList<QByteArray> { longLine, "z" };
 }
@@ -206,23 +205,23 @@ void TestLineReader::readRawLines()
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, rawLines);
 
-    BookPairFolder dir;
-    QVERIFY(dir.write("book.txt", bytes));
-    const std::string path = dir.nativePath("book.txt");
-
-    LineReader reader(path);
-    std::string raw;
-    QByteArray joined;
-    for (qsizetype i = 0; i < rawLines.size(); ++i) {
-        QVERIFY(reader.readRawLine(raw));
-        QVERIFY2(Bytes(raw) == rawLines[i], qPrintable(QString("raw line %1 differs").arg(i + 1)));
-        QCOMPARE(reader.lineNumber(), long(i + 1));
-        joined += Bytes(raw);
+    ReaderSource source(bytes);
+    for (const ReadFrom from : { ReadFrom::Memory, ReadFrom::File }) {
+        const auto reader = source.open(from);
+        std::string raw;
+        QByteArray joined;
+        for (qsizetype i = 0; i < rawLines.size(); ++i) {
+            QVERIFY(reader->readRawLine(raw));
+            QVERIFY2(bytesOf(raw) == rawLines[i],
+                qPrintable(QString("raw line %1 differs %2").arg(i + 1).arg(nameOf(from))));
+            QCOMPARE(reader->lineNumber(), long(i + 1));
+            joined += bytesOf(raw);
+        }
+        QVERIFY(!reader->readRawLine(raw));
+        QCOMPARE(bytesOf(raw), QByteArray());
+        // Tools write raw lines back: together they must be the file, byte for byte.
+        QVERIFY(joined == bytes);
     }
-    QVERIFY(!reader.readRawLine(raw));
-    QCOMPARE(Bytes(raw), QByteArray());
-    // Tools write raw lines back: together they must be the file, byte for byte.
-    QVERIFY(joined == bytes);
 }
 
 void TestLineReader::openErrors_data()
@@ -248,9 +247,9 @@ void TestLineReader::openErrors()
     QVERIFY(dir.write("plain.txt", "x\n"));
     const std::string path = dir.nativePath(relativePath);
 
-    const auto error = CaughtBookError([&] { LineReader reader(path); });
+    const auto error = caughtBookError([&] { LineReader reader(path); });
     QVERIFY(error);
-    QCOMPARE(Message(*error), message);
+    QCOMPARE(messageOf(*error), message);
     QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
 }
 
@@ -301,9 +300,9 @@ void TestLineReader::notRegularFiles()
         QVERIFY(bound);
     }
 
-    const auto error = CaughtBookError([&] { LineReader reader(path); });
+    const auto error = caughtBookError([&] { LineReader reader(path); });
     QVERIFY(error);
-    QCOMPARE(Message(*error), QString("'zero.txt' is not a regular file"));
+    QCOMPARE(messageOf(*error), QString("'zero.txt' is not a regular file"));
     QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
 }
 
@@ -318,7 +317,7 @@ void TestLineReader::linkToRegularFileReads()
     LineReader reader(path);
     std::string line;
     QVERIFY(reader.readLine(line));
-    QCOMPARE(Bytes(line), QByteArray("uno"));
+    QCOMPARE(bytesOf(line), QByteArray("uno"));
     QVERIFY(!reader.readLine(line));
 }
 

@@ -11,18 +11,18 @@ using book::LineReader;
 
 namespace {
 
-QList<QByteArray> RemainingLines(LineReader &reader)
+QList<QByteArray> remainingLines(LineReader &reader)
 {
     QList<QByteArray> lines;
     std::string line;
     while (reader.readLine(line))
-        lines.append(Bytes(line));
+        lines.append(bytesOf(line));
     return lines;
 }
 
-book::LineSink CollectInto(QList<QByteArray> &lines)
+book::LineSink collectInto(QList<QByteArray> &lines)
 {
-    return [&lines](const std::string &line) { lines.append(Bytes(line)); };
+    return [&lines](const std::string &line) { lines.append(bytesOf(line)); };
 }
 
 // A book pair: the companion holds the same sections with scrambled words.
@@ -165,14 +165,13 @@ void TestSections::findSectionMarker()
     QFETCH(long, markerLine);
     QFETCH(QList<QByteArray>, rest);
 
-    BookPairFolder dir;
-    QVERIFY(dir.write("book.txt", bytes));
-    const std::string path = dir.nativePath("book.txt");
-
-    LineReader reader(path);
-    book::FindSectionMarker(reader, section);
-    QCOMPARE(reader.lineNumber(), markerLine);
-    QCOMPARE(RemainingLines(reader), rest);
+    ReaderSource source(bytes);
+    for (const ReadFrom from : { ReadFrom::Memory, ReadFrom::File }) {
+        const auto reader = source.open(from);
+        book::FindSectionMarker(*reader, section);
+        QCOMPARE(reader->lineNumber(), markerLine);
+        QVERIFY2(remainingLines(*reader) == rest, nameOf(from));
+    }
 }
 
 void TestSections::findSectionMarkerMissing_data()
@@ -198,15 +197,14 @@ void TestSections::findSectionMarkerMissing()
     QFETCH(int, section);
     QFETCH(QString, message);
 
-    BookPairFolder dir;
-    QVERIFY(dir.write("book.txt", bytes));
-    const std::string path = dir.nativePath("book.txt");
-
-    LineReader reader(path);
-    const auto error = CaughtBookError([&] { book::FindSectionMarker(reader, section); });
-    QVERIFY(error);
-    QCOMPARE(Message(*error), message);
-    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
+    ReaderSource source(bytes);
+    for (const ReadFrom from : { ReadFrom::Memory, ReadFrom::File }) {
+        const auto reader = source.open(from);
+        const auto error = caughtBookError([&] { book::FindSectionMarker(*reader, section); });
+        QVERIFY2(error, nameOf(from));
+        QCOMPARE(messageOf(*error), message);
+        QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(source.path(from)));
+    }
 }
 
 void TestSections::findSectionMarkerOnlyLooksForward()
@@ -218,9 +216,9 @@ void TestSections::findSectionMarkerOnlyLooksForward()
     // The search goes on from where the reader stands, it does not rewind.
     LineReader reader(path);
     book::FindSectionMarker(reader, 3);
-    const auto error = CaughtBookError([&] { book::FindSectionMarker(reader, 2); });
+    const auto error = caughtBookError([&] { book::FindSectionMarker(reader, 2); });
     QVERIFY(error);
-    QCOMPARE(Message(*error), QString("Section [2] not found"));
+    QCOMPARE(messageOf(*error), QString("Section [2] not found"));
 }
 
 void TestSections::readSectionLines_data()
@@ -272,15 +270,14 @@ void TestSections::readSectionLines()
     QFETCH(bool, terminated);
     QFETCH(QList<QByteArray>, rest);
 
-    BookPairFolder dir;
-    QVERIFY(dir.write("book.txt", bytes));
-    const std::string path = dir.nativePath("book.txt");
-
-    LineReader reader(path);
-    QList<QByteArray> read;
-    QCOMPARE(book::ReadSectionLines(reader, CollectInto(read)), terminated);
-    QCOMPARE(read, lines);
-    QCOMPARE(RemainingLines(reader), rest);
+    ReaderSource source(bytes);
+    for (const ReadFrom from : { ReadFrom::Memory, ReadFrom::File }) {
+        const auto reader = source.open(from);
+        QList<QByteArray> read;
+        QCOMPARE(book::ReadSectionLines(*reader, collectInto(read)), terminated);
+        QVERIFY2(read == lines, nameOf(from));
+        QVERIFY2(remainingLines(*reader) == rest, nameOf(from));
+    }
 }
 
 void TestSections::readCountLine_data()
@@ -302,12 +299,9 @@ void TestSections::readCountLine()
     QFETCH(QByteArray, bytes);
     QFETCH(int, count);
 
-    BookPairFolder dir;
-    QVERIFY(dir.write("book.txt", bytes));
-    const std::string path = dir.nativePath("book.txt");
-
-    LineReader reader(path);
-    QCOMPARE(book::readCountLine(reader), count);
+    ReaderSource source(bytes);
+    for (const ReadFrom from : { ReadFrom::Memory, ReadFrom::File })
+        QCOMPARE(book::readCountLine(*source.open(from)), count);
 }
 
 void TestSections::readCountLineErrors_data()
@@ -330,16 +324,15 @@ void TestSections::readCountLineErrors()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
 
-    BookPairFolder dir;
-    QVERIFY(dir.write("book.txt", bytes));
-    const std::string path = dir.nativePath("book.txt");
-
-    LineReader reader(path);
-    const auto error = CaughtBookError([&] { book::readCountLine(reader); });
-    QVERIFY(error);
-    QCOMPARE(Message(*error), message);
-    QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(path));
-    QCOMPARE(error->line(), 2L);
+    ReaderSource source(bytes);
+    for (const ReadFrom from : { ReadFrom::Memory, ReadFrom::File }) {
+        const auto reader = source.open(from);
+        const auto error = caughtBookError([&] { book::readCountLine(*reader); });
+        QVERIFY2(error, nameOf(from));
+        QCOMPARE(messageOf(*error), message);
+        QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(source.path(from)));
+        QCOMPARE(error->line(), 2L);
+    }
 }
 
 void TestSections::companionPathByName_data()
@@ -460,9 +453,9 @@ void TestSections::contentsEntrySectionErrors()
     QFETCH(QString, entry);
     QFETCH(QString, message);
 
-    const auto error = CaughtBookError([&] { book::contentsEntrySection(entry.toStdString()); });
+    const auto error = caughtBookError([&] { book::contentsEntrySection(entry.toStdString()); });
     QVERIFY(error);
-    QCOMPARE(Message(*error), message);
+    QCOMPARE(messageOf(*error), message);
 }
 
 void TestSections::loadSection_data()
@@ -489,8 +482,14 @@ void TestSections::loadSection()
     QVERIFY(dir.writePair("Libro", kBookText, kCompanionText));
 
     QList<QByteArray> read;
-    book::loadSection(dir.nativePath(fileName), section, CollectInto(read));
+    book::loadSection(dir.nativePath(fileName), section, collectInto(read));
     QCOMPARE(read, lines);
+
+    const QByteArray &bytes = fileName.endsWith(".txt") ? kBookText : kCompanionText;
+    QList<QByteArray> readFromBytes;
+    book::loadSection(std::string_view(bytes.constData(), size_t(bytes.size())), fileName.toStdString(),
+        section, collectInto(readFromBytes));
+    QCOMPARE(readFromBytes, lines);
 }
 
 void TestSections::loadSectionErrors_data()
@@ -515,10 +514,22 @@ void TestSections::loadSectionErrors()
 
     QList<QByteArray> read;
     const auto error
-        = CaughtBookError([&] { book::loadSection(dir.nativePath(fileName), section, CollectInto(read)); });
+        = caughtBookError([&] { book::loadSection(dir.nativePath(fileName), section, collectInto(read)); });
     QVERIFY(error);
-    QCOMPARE(Message(*error), message);
+    QCOMPARE(messageOf(*error), message);
     QVERIFY(read.isEmpty());
+
+    if (fileName.startsWith("Libro")) {
+        const QByteArray &bytes = fileName.endsWith(".txt") ? kBookText : kCompanionText;
+        const auto bytesError = caughtBookError([&] {
+            book::loadSection(std::string_view(bytes.constData(), size_t(bytes.size())),
+                fileName.toStdString(), section, collectInto(read));
+        });
+        QVERIFY(bytesError);
+        QCOMPARE(messageOf(*bytesError), message);
+        QCOMPARE(QString::fromStdString(bytesError->path()), fileName);
+        QCOMPARE(bytesError->line(), error->line());
+    }
 }
 
 void TestSections::loadContents_data()
@@ -539,7 +550,7 @@ void TestSections::loadContents()
 
     // The contents come from the chosen file itself, whatever its case.
     QList<QByteArray> read;
-    book::loadContents(dir.nativePath(fileName), CollectInto(read));
+    book::loadContents(dir.nativePath(fileName), collectInto(read));
     QCOMPARE(read, (QList<QByteArray> { "Capitolo primo (3)", "Capitolo secondo (4)" }));
 }
 
@@ -550,9 +561,9 @@ void TestSections::loadContentsOfMissingBook()
     const std::string chosen = dir.nativePath("Libro.txt");
 
     QList<QByteArray> read;
-    const auto error = CaughtBookError([&] { book::loadContents(chosen, CollectInto(read)); });
+    const auto error = caughtBookError([&] { book::loadContents(chosen, collectInto(read)); });
     QVERIFY(error);
-    QCOMPARE(Message(*error), QString("File not found"));
+    QCOMPARE(messageOf(*error), QString("File not found"));
     QCOMPARE(QString::fromStdString(error->path()), QString::fromStdString(chosen));
 }
 

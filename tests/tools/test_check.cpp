@@ -1,6 +1,11 @@
 #include "tool_fixture.h"
 
+#include "pair_properties.h"
+
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tool_fixture;
 
@@ -16,6 +21,7 @@ private Q_SLOTS:
     void findsCompanionWithoutRegardToCase_data();
     void findsCompanionWithoutRegardToCase();
     void checksFolderBooksInNameOrder();
+    void reportsListedBookItCannotRead();
     void warnsAboutFolderWithoutBooks();
     void reportsPathThatIsNoBook_data();
     void reportsPathThatIsNoBook();
@@ -193,6 +199,11 @@ void TestCheck::acceptsPair_data()
         << Replaced(kBook, "il gatto dorme", "aa" + QByteArray(" b").repeated(4999))
         << Replaced(kCompanion, "dorme gatto il", QByteArray("b ").repeated(4999) + "aa");
     QTest::newRow("section after the count ignored") << kBook + "[4]\nin avanzo\n" << kCompanion;
+    QTest::newRow("no line end after the last terminator") << kBook.chopped(1) << kCompanion.chopped(1);
+    QTest::newRow("CR inside a marker line") << Replaced(kBook, "[3]\n", "[3\r]\n") << kCompanion;
+    QTest::newRow("sections out of order")
+        << Replaced(kBook, "[1]\nTitolo\n----------\n", "") + "[1]\nTitolo\n----------\n"
+        << Replaced(kCompanion, "[1]\nTitolo\n----------\n", "") + "[1]\nTitolo\n----------\n";
 }
 
 void TestCheck::acceptsPair()
@@ -206,6 +217,10 @@ void TestCheck::acceptsPair()
 
     QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
     QCOMPARE(run.status, 0);
+    // What the check accepted, the window loads section by section as the check saw it.
+    QCOMPARE(
+        QString::fromStdString(pairproperties::brokenPromise(book.toStdString(), companion.toStdString())),
+        QString());
 }
 
 void TestCheck::findsCompanionWithoutRegardToCase_data()
@@ -252,6 +267,27 @@ void TestCheck::checksFolderBooksInNameOrder()
             { "a2.tx2: error: companion file not found", "B1.tx2: error: companion file not found",
                 "c0.tx2: error: companion file not found" })
             << "3 books checked: 3 errors, 0 warnings");
+    QCOMPARE(run.status, 1);
+}
+
+// The window lists a link to a FIFO (choosing it says what it is); check
+// must not pass over it in silence.
+void TestCheck::reportsListedBookItCannotRead()
+{
+    BookPairFolder dir;
+    QVERIFY(dir.write("a.txt", kBook));
+    QVERIFY(dir.write("a.tx2", kCompanion));
+    QCOMPARE(::mkfifo(dir.nativePath("coda").c_str(), 0600), 0);
+    QCOMPARE(::symlink("coda", dir.nativePath("b.txt").c_str()), 0);
+    QVERIFY(dir.write("c.txt", kBook));
+    QCOMPARE(::symlink("assente", dir.nativePath("c.tx2").c_str()), 0);
+
+    const ToolRun run = runCommand({ "check", dir.path() });
+
+    QCOMPARE(run.out,
+        InFolder(dir,
+            { "b.txt: error: book file is not a regular file", "c.tx2: error: companion file not found" })
+            << "3 books checked: 2 errors, 0 warnings");
     QCOMPARE(run.status, 1);
 }
 

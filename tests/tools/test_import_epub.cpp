@@ -189,6 +189,13 @@ void TestImportEpub::writesBook_data()
 
     QTest::newRow("EPUB 3") << Epub3() << kEpub3Book;
     QTest::newRow("EPUB 2") << Epub2() << kEpub2Book;
+    Members ncxByMediaType = Epub2();
+    ncxByMediaType["OEBPS/content.opf"].replace(R"(<spine toc="ncx">)", "<spine>");
+    QTest::newRow("EPUB 2, NCX found by its media type") << ncxByMediaType << kEpub2Book;
+    Members hrefs = Epub2();
+    hrefs["OEBPS/toc.ncx"].replace(R"(src="capitoli.xhtml#c1")", R"(src="../OEBPS/./capitoli.xhtml?v=2#c1")");
+    hrefs["OEBPS/toc.ncx"].replace(R"(src="capitoli.xhtml#c2")", R"(src="cap%69toli.xhtml#%63%32")");
+    QTest::newRow("EPUB 2, hrefs with a query, escapes and ..") << hrefs << kEpub2Book;
 }
 
 void TestImportEpub::writesBook()

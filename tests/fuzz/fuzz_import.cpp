@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fuzz_import.h"
+
+#include "book_writer.h"
+#include "companion_builder.h"
+#include "pair_check.h"
+#include "pair_properties.h"
+#include "source_check.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzz_import {
+
+namespace {
+
+[[noreturn]] void fail(const std::string &what)
+{
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
+}
+
+} // namespace
+
+void checkImported(const book_tools::SourceReading &reading, std::uint32_t seed)
+{
+    using namespace book_tools;
+    if (countErrors(reading.findings) > 0 || countErrors(checkSourceBook(reading.book)) > 0)
+        return;
+    const TextFile book = textFileFromRawLines("libro.txt", bookFileLines(reading.book));
+    const TextFile companion = textFileFromRawLines("libro.tx2", buildCompanionLines(book, seed));
+    for (const Diagnostic &finding : checkPairText(book, companion)) {
+        if (finding.severity == Severity::Error)
+            fail("the imported pair fails the check: " + formatDiagnostic(finding));
+    }
+    if (const std::string broken = pairproperties::brokenPromise(book, companion); !broken.empty())
+        fail(broken);
+}
+
+} // namespace fuzz_import

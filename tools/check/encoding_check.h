@@ -1,0 +1,21 @@
+#pragma once
+
+#include "diagnostic.h"
+#include "text_file.h"
+
+#include <optional>
+#include <string_view>
+
+namespace book_tools {
+
+// True when the bytes are well-formed UTF-8 (QStringDecoder): no overlong
+// forms, no surrogates, nothing above U+10FFFF, no sequence cut short.
+bool isValidUtf8(std::string_view bytes);
+
+// Books are read as Windows-1252, so a file saved as UTF-8 shows its accented
+// letters wrongly. A warning when the file starts with a byte-order mark, or
+// is valid UTF-8 holding non-ASCII bytes (at the first line holding them);
+// nothing otherwise.
+std::optional<Diagnostic> encodingWarning(const TextFile &file);
+
+} // namespace book_tools

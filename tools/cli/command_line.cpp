@@ -1,0 +1,236 @@
+#include "command_line.h"
+
+#include "usage_error.h"
+#include "frasorio_config.h"
+
+#include <charconv>
+#include <optional>
+
+namespace book_tools {
+
+namespace {
+
+bool isHelp(const std::string &arg)
+{
+    return arg == "--help" || arg == "-h";
+}
+
+bool isOption(const std::string &arg)
+{
+    return arg.size() > 1 && arg.front() == '-';
+}
+
+std::uint32_t parseSeed(const std::string &text)
+{
+    std::uint32_t seed = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc() || stop != end)
+        throw UsageError("--seed needs a whole number from 0 to 4294967295, not '" + text + "'");
+    return seed;
+}
+
+// What a command accepts besides its operands; every command is read by
+// parseArguments with its own shape.
+struct CommandShape
+{
+    std::string name;
+    bool takesSeed = false; // --seed N, --seed=N
+    bool takesForce = false; // --force
+    bool doubleDashEndsOptions = false; // "--": all that follows is an operand
+    std::string secondOperand; // empty: any number of operands; else the message for a second one
+};
+
+// Each: name, takes --seed, takes --force, "--" ends the options, message for a second operand.
+const CommandShape kCheckShape = { "check", false, false, true, "" };
+const CommandShape kScrambleShape = { "scramble", true, true, false, "scramble: one book file at a time" };
+const CommandShape kImportShape = { "import", true, true, false, "" };
+const CommandShape kInstallShape = { "install", false, true, false, "install: one book file at a time" };
+
+struct Arguments
+{
+    std::vector<std::string> operands;
+    std::optional<std::uint32_t> seed;
+    bool force = false;
+};
+
+// Reads args[1...] as the shape says; throws UsageError at the first
+// argument that does not fit.
+Arguments parseArguments(const CommandShape &shape, const std::vector<std::string> &args)
+{
+    constexpr std::string_view kSeedEquals = "--seed=";
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || !isOption(arg)) {
+            if (!shape.secondOperand.empty() && !parsed.operands.empty())
+                throw UsageError(shape.secondOperand);
+            parsed.operands.push_back(arg);
+        } else if (shape.doubleDashEndsOptions && arg == "--") {
+            optionsEnded = true;
+        } else if (shape.takesForce && arg == "--force") {
+            parsed.force = true;
+        } else if (shape.takesSeed && arg == "--seed") {
+            if (i + 1 == args.size())
+                throw UsageError(shape.name + ": --seed needs a value");
+            parsed.seed = parseSeed(args[++i]);
+        } else if (shape.takesSeed && arg.starts_with(kSeedEquals)) {
+            parsed.seed = parseSeed(arg.substr(kSeedEquals.size()));
+        } else {
+            throw UsageError(shape.name + ": unknown option '" + arg + "'");
+        }
+    }
+    return parsed;
+}
+
+CheckRequest parseCheck(const std::vector<std::string> &args)
+{
+    Arguments parsed = parseArguments(kCheckShape, args);
+    if (parsed.operands.empty())
+        throw UsageError("check: no book file or folder given");
+    return { std::move(parsed.operands) };
+}
+
+ScrambleOptions parseScramble(const std::vector<std::string> &args)
+{
+    const Arguments parsed = parseArguments(kScrambleShape, args);
+    if (parsed.operands.empty())
+        throw UsageError("scramble: no book file given");
+    ScrambleOptions options;
+    options.bookPath = parsed.operands.front();
+    options.seed = parsed.seed.value_or(options.seed);
+    options.force = parsed.force;
+    return options;
+}
+
+ImportOptions parseImport(const std::vector<std::string> &args)
+{
+    const Arguments parsed = parseArguments(kImportShape, args);
+    if (parsed.operands.size() != 2)
+        throw UsageError("import: needs a source and a book file, SOURCE BOOK.txt");
+    ImportOptions options;
+    options.sourcePath = parsed.operands[0];
+    options.bookPath = parsed.operands[1];
+    options.seed = parsed.seed.value_or(options.seed);
+    options.force = parsed.force;
+    return options;
+}
+
+InstallOptions parseInstall(const std::vector<std::string> &args)
+{
+    const Arguments parsed = parseArguments(kInstallShape, args);
+    if (parsed.operands.empty())
+        throw UsageError("install: no book file given");
+    InstallOptions options;
+    options.bookPath = parsed.operands.front();
+    options.force = parsed.force;
+    return options;
+}
+
+} // namespace
+
+Request parseCommandLine(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        throw UsageError("no command given");
+    const std::string &command = args.front();
+    if (isHelp(command))
+        return HelpRequest {};
+    if (command == "--version")
+        return VersionRequest {};
+    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+        if (isHelp(args[i]))
+            return HelpRequest {};
+    }
+    if (command == "check")
+        return parseCheck(args);
+    if (command == "scramble")
+        return parseScramble(args);
+    if (command == "import")
+        return parseImport(args);
+    if (command == "install")
+        return parseInstall(args);
+    throw UsageError("unknown command '" + command + "'");
+}
+
+std::string usageText()
+{
+    return R"(Usage: frasorio-libro check PATH...
+       frasorio-libro scramble BOOK.txt [--seed N] [--force]
+       frasorio-libro import SOURCE BOOK.txt [--seed N] [--force]
+       frasorio-libro install BOOK.txt [--force]
+       frasorio-libro --help | --version
+
+Authoring tool for Frasorio books. A book is a pair of Windows-1252 text
+files: BOOK.txt with the reference text and its companion BOOK.tx2, whose
+line i of section [n] holds the words of line i of the book's section [n]
+in a scrambled order.
+
+Commands:
+  check PATH...
+      Checks book files and their companions. PATH is a book file or a
+      folder, whose *.txt files (any case, hidden files left out, no
+      subfolders) are checked in order of name. Prints one line per finding,
+      FILE:LINE: error|warning: message, then a summary line. Writes no file.
+      A companion section with fewer lines than the book's is an error; one
+      with more lines is a warning: the extra lines have no reference line,
+      so the exercise shows them red as soon as anything is typed there.
+
+  scramble BOOK.txt [--seed N] [--force]
+      Writes BOOK.tx2: lines 1 and 2, markers, terminators and lines outside
+      the sections copied as they are; the words of every other line put in
+      a new order and joined by single spaces, each line keeping its line
+      end. The same seed gives the same file.
+      --seed N   a whole number from 0 to 4294967295 (default 1)
+      --force    replace an existing BOOK.tx2
+      A book with errors that check reports is not scrambled; the errors are
+      printed instead. The file is written whole or not at all.
+
+  import SOURCE BOOK.txt [--seed N] [--force]
+      Writes BOOK.txt and BOOK.tx2 (scrambled as by scramble) from SOURCE,
+      then checks the pair as check does. SOURCE is an EPUB (2 or 3) when
+      its name ends in .epub, else plain UTF-8 text:
+          # Title
+          Author, source (optional lines)
+          ## First chapter name
+          Lines of the first chapter...
+          ## Second chapter name
+          ...
+      Tabs and no-break spaces become blanks, runs of blanks one blank, and
+      blanks at either end of a line go. Errors, all reported as
+      SOURCE:LINE:COLUMN: error: message (an EPUB's page as
+      SOURCE:MEMBER:LINE): no title or a second one, no chapter, a chapter
+      name that is empty or holds ( or ), a line that reads as a marker
+      [n] or a terminator ----------, a character with no Windows-1252
+      form. An EPUB's chapters are the top-level entries of its table of
+      contents, leaving out the cover, title page and contents; an EPUB
+      with DRM or without a table of contents cannot be imported.
+      --seed N   as for scramble
+      --force    replace an existing BOOK.txt or BOOK.tx2
+      A source with errors writes nothing; each file is written whole or
+      not at all.
+
+  install BOOK.txt [--force]
+      Checks BOOK.txt and its companion as check does, then copies both
+      files, byte for byte, into the user's book folder
+      $XDG_DATA_HOME/frasorio/libri (~/.local/share/frasorio/libri when
+      XDG_DATA_HOME is unset, empty or relative), making it when needed. The
+      companion is copied as BOOK.tx2. Frasorio lists these books with its
+      own; a book of the same name there is shown in their place.
+      --force    replace an existing BOOK.txt or BOOK.tx2 there
+      A pair with errors is not copied; the findings are printed instead.
+      Each file is written whole or not at all.
+
+Exit status: 0 success (check: no errors), 1 errors found or the command
+failed, 2 usage error.
+
+)" FRASORIO_TITLE ", " FRASORIO_PUBLISHER_ADDRESS "\n";
+}
+
+std::string versionText()
+{
+    return "frasorio-libro (" FRASORIO_TITLE ")\n";
+}
+
+} // namespace book_tools

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace book_tools {
+
+// The "check" command. Each path is a book file or a folder of books (see
+// book::listBookFolder). Prints every finding, then a summary line such as
+// "2 books checked: 1 error, 0 warnings", to out; writes no file. Returns 0
+// when no error was found, 1 otherwise.
+int runCheck(const std::vector<std::string> &paths, std::ostream &out);
+
+} // namespace book_tools

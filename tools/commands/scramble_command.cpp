@@ -1,0 +1,66 @@
+#include "scramble_command.h"
+
+#include "book_check.h"
+#include "book_file.h"
+#include "book_folder.h"
+#include "companion_builder.h"
+#include "command_output.h"
+#include "companion_check.h"
+#include "pair_writer.h"
+#include "replace_file.h"
+#include "text_file.h"
+
+#include <filesystem>
+
+namespace book_tools {
+
+int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream &err)
+{
+    const std::string &bookPath = options.bookPath;
+    // The companion's name comes from replacing the last four characters;
+    // for any other name it could be the book file itself.
+    if (!book::hasBookExtension(bookPath)) {
+        printError(bookPath, "not a book file: the name must end in .txt", err);
+        return 1;
+    }
+    const std::string companionPath = book::CompanionPath(bookPath);
+    if (refusedWithoutForce({ companionPath }, options.force,
+            "the companion file already exists; use --force to replace it", err))
+        return 1;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(bookPath, error)) {
+        printError(bookPath,
+            std::filesystem::exists(bookPath, error) ? "book file is not a regular file"
+                                                     : "book file not found",
+            err);
+        return 1;
+    }
+
+    try {
+        const TextFile book = readTextFile(bookPath);
+        const Diagnostics bookFindings = checkBookText(book);
+        printFindings(bookFindings, err);
+        if (countErrors(bookFindings) > 0) {
+            printError(bookPath, "the book has errors; no companion file written", err);
+            return 1;
+        }
+
+        const TextFile companion
+            = textFileFromRawLines(companionPath, buildCompanionLines(book, options.seed));
+        const Diagnostics companionFindings = checkCompanionText(book, companion);
+        if (countErrors(companionFindings) > 0) {
+            printFindings(companionFindings, err);
+            printError(companionPath,
+                "internal fault: the scrambled text does not match the book; not written", err);
+            return 1;
+        }
+        replaceFile(companionPath, joinedRawLines(companion));
+    } catch (const book::BookError &e) {
+        printError(e.path().empty() ? bookPath : e.path(), e.what(), err, e.line());
+        return 1;
+    }
+    out << companionPath << ": companion file written\n";
+    return 0;
+}
+
+} // namespace book_tools

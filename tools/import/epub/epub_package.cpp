@@ -1,0 +1,188 @@
+#include "epub_package.h"
+
+#include "book_error.h"
+#include "epub_xml.h"
+
+#include <QUrl>
+
+#include <map>
+
+namespace book_tools {
+
+namespace {
+
+using namespace epub_xml;
+
+// Font obfuscation is allowed in books without DRM and hides no text.
+bool isFontObfuscation(const std::string &algorithm)
+{
+    return algorithm == "http://www.idpf.org/2008/embedding" || algorithm == "http://ns.adobe.com/pdf/enc#RC";
+}
+
+void refuseDrm(const EpubArchive &archive, const std::string &archivePath)
+{
+    const std::string drm = "the EPUB is encrypted (DRM); only EPUBs without DRM can be imported";
+    if (archive.has("META-INF/rights.xml"))
+        throw book::BookError(drm, archivePath);
+    if (!archive.has("META-INF/encryption.xml"))
+        return;
+    const std::string member = "META-INF/encryption.xml";
+    const Document encryption = parseXml(archive.read(member), archivePath + ":" + member);
+    for (xmlNode *method : findAll(xmlDocGetRootElement(encryption.get()), "EncryptionMethod")) {
+        if (!isFontObfuscation(attribute(method, "Algorithm").value_or("")))
+            throw book::BookError(drm, archivePath);
+    }
+}
+
+std::string packageMember(const EpubArchive &archive, const std::string &archivePath)
+{
+    const std::string member = "META-INF/container.xml";
+    if (!archive.has(member))
+        throw book::BookError("not an EPUB: the archive has no " + member, archivePath);
+    const Document container = parseXml(archive.read(member), archivePath + ":" + member);
+    const xmlNode *rootfile = findFirst(xmlDocGetRootElement(container.get()), "rootfile");
+    const std::optional<std::string> path = rootfile ? attribute(rootfile, "full-path") : std::nullopt;
+    if (!path || path->empty())
+        throw book::BookError("not an EPUB: no package document named", archivePath + ":" + member);
+    if (!archive.has(*path))
+        throw book::BookError("not an EPUB: the package document " + *path + " is missing", archivePath);
+    return *path;
+}
+
+EpubLabel labelOf(const xmlNode *node, const std::string &member)
+{
+    return { textOf(node), member, lineOf(node) };
+}
+
+// The top-level entries of an EPUB 3 nav: the links (or their stand-ins)
+// of the first list's items.
+void readNavEntries(xmlNode *nav, const std::string &member, std::vector<EpubEntry> &entries)
+{
+    xmlNode *list = findFirst(nav, "ol");
+    if (!list)
+        return;
+    for (xmlNode *item : childElements(list, "li")) {
+        // An item whose heading is a span has no target of its own.
+        const std::vector<xmlNode *> links = childElements(item, "a");
+        const std::optional<std::string> href
+            = links.empty() ? std::nullopt : attribute(links.front(), "href");
+        if (!href)
+            continue;
+        xmlNode *link = links.front();
+        entries.push_back({ labelOf(link, member), resolveHref(member, *href) });
+    }
+}
+
+bool readNav(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
+    EpubPackage &package)
+{
+    const Document nav = parseHtml(archive.read(member), archivePath + ":" + member);
+    bool found = false;
+    for (xmlNode *element : findAll(xmlDocGetRootElement(nav.get()), "nav")) {
+        if (attributeHasWord(element, "type", "toc") && !found) {
+            readNavEntries(element, member, package.entries);
+            found = true;
+        } else if (attributeHasWord(element, "type", "landmarks")) {
+            for (xmlNode *link : findAll(element, "a")) {
+                const bool skipped = attributeHasWord(link, "type", "cover")
+                    || attributeHasWord(link, "type", "titlepage") || attributeHasWord(link, "type", "toc");
+                if (skipped && attribute(link, "href"))
+                    package.notChapters.push_back(resolveHref(member, *attribute(link, "href")));
+            }
+        }
+    }
+    return found;
+}
+
+bool readNcx(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
+    EpubPackage &package)
+{
+    const Document ncx = parseXml(archive.read(member), archivePath + ":" + member);
+    xmlNode *navMap = findFirst(xmlDocGetRootElement(ncx.get()), "navMap");
+    if (!navMap)
+        return false;
+    for (xmlNode *point : childElements(navMap, "navPoint")) {
+        xmlNode *label = findFirst(point, "text");
+        xmlNode *content = findFirst(point, "content");
+        const std::optional<std::string> source = content ? attribute(content, "src") : std::nullopt;
+        if (label && source)
+            package.entries.push_back({ labelOf(label, member), resolveHref(member, *source) });
+    }
+    return true;
+}
+
+} // namespace
+
+EpubTarget resolveHref(const std::string &fromMember, const std::string &href)
+{
+    // Members are named from the archive's root, which a base URL of its
+    // own scheme stands for, so that ".." cannot climb above it.
+    QUrl base;
+    base.setScheme(QStringLiteral("epub"));
+    base.setPath(QLatin1Char('/') + QString::fromStdString(fromMember), QUrl::DecodedMode);
+    const QUrl url = base.resolved(QUrl(QString::fromStdString(href)));
+    EpubTarget target;
+    target.member = url.path(QUrl::FullyDecoded).mid(1).toStdString();
+    target.fragment = url.fragment(QUrl::FullyDecoded).toStdString();
+    return target;
+}
+
+EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archivePath)
+{
+    refuseDrm(archive, archivePath);
+    EpubPackage package;
+    package.packageMember = packageMember(archive, archivePath);
+    const std::string &opfMember = package.packageMember;
+    const Document opf = parseXml(archive.read(opfMember), archivePath + ":" + opfMember);
+    xmlNode *root = xmlDocGetRootElement(opf.get());
+
+    if (xmlNode *metadata = findFirst(root, "metadata")) {
+        if (xmlNode *title = findFirst(metadata, "title"))
+            package.title = labelOf(title, opfMember);
+        for (xmlNode *creator : findAll(metadata, "creator"))
+            package.creators.push_back(labelOf(creator, opfMember));
+    }
+
+    std::map<std::string, std::string> manifest; // id to member
+    std::string navMember;
+    std::string ncxByMediaType;
+    for (xmlNode *item : findAll(findFirst(root, "manifest"), "item")) {
+        const std::string id = attribute(item, "id").value_or("");
+        const std::string member = resolveHref(opfMember, attribute(item, "href").value_or("")).member;
+        if (navMember.empty() && attributeHasWord(item, "properties", "nav"))
+            navMember = member;
+        if (ncxByMediaType.empty() && attribute(item, "media-type") == "application/x-dtbncx+xml")
+            ncxByMediaType = member;
+        manifest[id] = member;
+    }
+
+    xmlNode *spine = findFirst(root, "spine");
+    for (xmlNode *itemref : findAll(spine, "itemref")) {
+        const auto item = manifest.find(attribute(itemref, "idref").value_or(""));
+        if (item != manifest.end())
+            package.spine.push_back(item->second);
+    }
+    for (xmlNode *reference : findAll(findFirst(root, "guide"), "reference")) {
+        const std::string type = attribute(reference, "type").value_or("");
+        if (type == "cover" || type == "title-page" || type == "toc")
+            package.notChapters.push_back(resolveHref(opfMember, attribute(reference, "href").value_or("")));
+    }
+
+    bool haveNavigation = false;
+    if (!navMember.empty() && archive.has(navMember)) {
+        package.notChapters.push_back({ navMember, "" });
+        haveNavigation = readNav(archive, archivePath, navMember, package);
+    }
+    // The NCX is the one the spine names, else the one of its media type.
+    const auto ncx = spine ? manifest.find(attribute(spine, "toc").value_or("")) : manifest.end();
+    const std::string ncxMember = ncx != manifest.end() ? ncx->second : ncxByMediaType;
+    if (!haveNavigation && !ncxMember.empty() && archive.has(ncxMember))
+        haveNavigation = readNcx(archive, archivePath, ncxMember, package);
+    if (!haveNavigation) {
+        throw book::BookError("the EPUB has no table of contents (neither a nav document nor an NCX)",
+            archivePath + ":" + opfMember);
+    }
+    return package;
+}
+
+} // namespace book_tools

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "text_file.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace book_tools {
+
+// The raw lines of the companion file of a book: every content line of the
+// sections 1 to the count line with its words scrambled (scrambleWords) and
+// its own line end kept; every other line - lines 1 and 2, markers,
+// terminators, lines outside sections - copied as stored. A content line
+// whose scrambled text would read as a marker or a terminator line keeps
+// its stored form, so the companion's sections match the book's.
+// Throws book::BookError when the count line is not an integer of at least 1.
+std::vector<std::string> buildCompanionLines(const TextFile &book, std::uint32_t seed);
+
+} // namespace book_tools

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace book_tools {
+
+// The seed used when none is given, so that a plain run is reproducible.
+inline constexpr std::uint32_t kDefaultSeed = 1;
+
+// The words of the text (see splitWords) in a new order, joined by single
+// spaces; blanks only give the empty text. When the words hold two or more
+// different words, the new order always differs from the old one.
+// The result depends on the text and the seed alone, and is the same on
+// every platform and standard library.
+std::string scrambleWords(std::string_view text, std::uint32_t seed);
+
+} // namespace book_tools
