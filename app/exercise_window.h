@@ -31,6 +31,7 @@
 #include <string>
 
 class BookList;
+class CheckAnnouncer;
 class ChapterField;
 class ContentsList;
 class FontSizeSpinner;
@@ -108,4 +109,5 @@ private:
 
     HandlerGuard m_guard;
     IncrementalLineCheck *m_lineCheck = nullptr;
+    CheckAnnouncer *m_checkAnnouncer = nullptr;
 };

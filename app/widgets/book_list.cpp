@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileIconProvider>
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +68,12 @@ int BookList::itemHeight() const
 void BookList::setItemHeight(int height)
 {
     m_delegate->setRowHeight(height);
+    // The file icon keeps the style's small size while the row has room for
+    // it, and a pixel above and below; a shorter row gets a smaller icon
+    // rather than icons drawn over each other.
+    const int smallIcon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const int side = std::clamp(height - 2, 1, smallIcon);
+    setIconSize(QSize(side, side));
     doItemsLayout();
 }
 

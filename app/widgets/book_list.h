@@ -37,6 +37,7 @@ public:
     QString mask() const { return QStringLiteral("*.txt"); }
 
     int itemHeight() const override;
+    // Also fits the icons into rows of that height.
     void setItemHeight(int height) override;
 
     // The selected entry's folder, the separator and its name, in the bytes

@@ -15,6 +15,7 @@
 namespace {
 
 QList<std::pair<QObject *, QAccessible::Event>> g_events;
+QStringList g_descriptions; // of the typing pane, as they changed
 
 void recordEvent(QAccessibleEvent *event)
 {
@@ -161,7 +162,6 @@ private Q_SLOTS:
         ui.typeChapter(QStringLiteral("4"));
         typeText(ui.window.Memo3, QString::fromUtf8("così è"));
 
-        QCOMPARE(accessibleText(ui.window.Memo2), QString::fromUtf8("perché è così"));
         QCOMPARE(accessibleText(ui.window.Italiano), QString::fromUtf8("così è perché"));
         QCOMPARE(accessibleText(ui.window.Memo3), QString::fromUtf8("così è"));
         QCOMPARE(accessibleText(ui.window.RichEdit1), QString::fromUtf8("così è perché"));
@@ -208,6 +208,91 @@ private Q_SLOTS:
         QTest::mouseClick(ui.window.CheckBox1, Qt::LeftButton);
         QCOMPARE(description(ui.window.RichEdit1), summary);
         QCOMPARE(descriptionChanges(ui.window.RichEdit1), keys + 1);
+    }
+
+    // The typing pane, which has the focus while the learner types, says
+    // the result only when it changes, so that a screen reader speaks it
+    // there; the check pane keeps saying it after every check.
+    void typingPaneSaysTheResultWhenItChanges_data()
+    {
+        QTest::addColumn<bool>("loadBook");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("no book") << false << QStringList { "xy" } << QStringList { kNoneRight };
+        QTest::newRow("a line typed right")
+            << true << QStringList { "Un titolo" }
+            << QStringList { "Righe corrette: 0 su 2", "Righe corrette: 1 su 2" };
+        QTest::newRow("right, then wrong again")
+            << true << QStringList { "Un titolox" }
+            << QStringList { "Righe corrette: 0 su 2", "Righe corrette: 1 su 2", "Righe corrette: 0 su 2" };
+        QTest::newRow("both lines, the line break changing nothing")
+            << true << QStringList { "Un titolo", "IL LIBRO DI PROVA" }
+            << QStringList { "Righe corrette: 0 su 2", "Righe corrette: 1 su 2", "Righe corrette: 2 su 2" };
+    }
+
+    void typingPaneSaysTheResultWhenItChanges()
+    {
+        QFETCH(bool, loadBook);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, announced);
+        BookFolder folder;
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
+        WindowUnderTest ui(folder.path());
+        const QString instructions = description(ui.window.Memo3);
+        QVERIFY(!instructions.startsWith(QStringLiteral("Righe")));
+        if (loadBook)
+            QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        QCOMPARE(description(ui.window.Memo3), instructions);
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            recordEvent(event);
+            if (event->type() == QAccessible::DescriptionChanged
+                && event->object()->objectName() == QLatin1String("Memo3"))
+                g_descriptions.append(event->accessibleInterface()->text(QAccessible::Description));
+        });
+        g_descriptions.clear();
+
+        typeLines(ui.window.Memo3, typed);
+        // Showing the solution lists other lines with the same result.
+        QTest::mouseClick(ui.window.CheckBox1, Qt::LeftButton);
+
+        QAccessible::installUpdateHandler(recordEvent);
+        QCOMPARE(g_descriptions, announced);
+        QCOMPARE(description(ui.window.Memo3), announced.last());
+    }
+
+    // The reference pane lies under the scrambled pane: while covered it is
+    // neither visible nor showing and gives no text, though it keeps its
+    // place in the focus order; uncovered it is a read-only text again.
+    void coveredReferencePaneIsHidden()
+    {
+        BookFolder folder;
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
+        WindowUnderTest ui(folder.path());
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        QAccessibleInterface *face = accessible(ui.window.Memo2);
+
+        QVERIFY(face->state().invisible);
+        QVERIFY(face->state().offscreen);
+        QVERIFY(face->state().focusable);
+        QCOMPARE(int(face->role()), int(QAccessible::EditableText));
+        QCOMPARE(accessibleText(ui.window.Memo2), QStringLiteral("(no text interface)"));
+        QCOMPARE(face->text(QAccessible::Value), QString());
+        QCOMPARE(face->childCount(), 0);
+        QVERIFY(!accessible(ui.window.Italiano)->state().invisible);
+
+        ui.window.Italiano->hide();
+
+        QVERIFY(!face->state().invisible);
+        QVERIFY(!face->state().offscreen);
+        QVERIFY(face->state().readOnly);
+        QCOMPARE(accessibleText(ui.window.Memo2), QStringLiteral("Un titolo\nIL LIBRO DI PROVA"));
+        QAccessibleTextInterface *text = face->textInterface();
+        text->setSelection(0, 3, 9);
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(3, 9));
+        QCOMPARE(ui.window.Memo2->textCursor().selectedText(), QStringLiteral("titolo"));
     }
 
     void checkPaneEmptiedByAChapterChange()
@@ -311,7 +396,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(ui.errors, QStringList());
         QCOMPARE(values(w.Capitoletti).value(0), QVariant(1));
-        QCOMPARE(accessibleText(w.Memo2), QStringLiteral("Un titolo\nIL LIBRO DI PROVA"));
+        QCOMPARE(accessibleText(w.Italiano), QStringLiteral("titolo Un\nPROVA DI LIBRO IL"));
         QCOMPARE(focusedControl(w), static_cast<QWidget *>(w.Memo3));
     }
 };

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -211,6 +212,38 @@ private Q_SLOTS:
         QCOMPARE(list.count(), 0);
         QVERIFY(list.selectedPath().isEmpty());
         QCOMPARE(chosen.count(), 0);
+    }
+
+    // Rows keep the height they are given; the file icon keeps the style's
+    // small size where the row has room for it and shrinks where it has
+    // not, instead of overlapping the next row.
+    void bookListIconsFitTheirRows_data()
+    {
+        QTest::addColumn<int>("rowHeight");
+        QTest::addColumn<int>("iconSide");
+        const int small = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+        QTest::newRow("design height") << small + 2 << small;
+        QTest::newRow("taller row") << 2 * small << small;
+        QTest::newRow("shorter row, as at twice the scale") << small / 2 + 2 << small / 2;
+        QTest::newRow("row of two pixels") << 2 << 1;
+    }
+
+    void bookListIconsFitTheirRows()
+    {
+        QFETCH(int, rowHeight);
+        QFETCH(int, iconSide);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        list.resize(200, 150);
+        list.setDirectory(folder.path());
+
+        list.setItemHeight(rowHeight);
+
+        QCOMPARE(list.iconSize(), QSize(iconSide, iconSide));
+        QCOMPARE(list.visualItemRect(list.item(0)).height(), rowHeight);
+        QCOMPARE(list.visualItemRect(list.item(1)).top(), list.visualItemRect(list.item(0)).bottom() + 1);
     }
 
     void bookListClicks()
