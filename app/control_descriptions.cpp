@@ -1,9 +1,8 @@
 // What a screen reader says of each control: its name, its label's text or
 // else its tooltip (or a name of its own where it has neither), and a
 // description of what it is for. The check pane's description is the check's
-// result, set by the line check; the typing pane's becomes the same result
-// once a check has run (CheckAnnouncer), so that it is spoken while the
-// learner types.
+// result, set by the line check (and announced while the learner types by
+// CheckAnnouncer).
 
 #include "exercise_window.h"
 

@@ -3,6 +3,8 @@
 #include "book_folder.h"
 #include "fixed_height_delegate.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QMouseEvent>
@@ -122,6 +124,20 @@ void BookList::focusInEvent(QFocusEvent *event)
     // first key must choose from the top, so nothing is current yet.
     if (selectedItems().isEmpty())
         selectionModel()->clearCurrentIndex();
+}
+
+void BookList::keyPressEvent(QKeyEvent *event)
+{
+    QListWidget::keyPressEvent(event);
+    // A key that chose a book has moved the focus on (to the typing pane),
+    // but Qt tells assistive technology about the list's new current entry
+    // after that, as if it had the focus: a screen reader would go on
+    // taking the list for the focused control. Tell it where the focus is.
+    QWidget *focus = QApplication::focusWidget();
+    if (QAccessible::isActive() && focus && focus != this) {
+        QAccessibleEvent focusEvent(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focusEvent);
+    }
 }
 
 QModelIndex BookList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

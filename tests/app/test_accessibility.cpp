@@ -1,6 +1,7 @@
 // What a screen reader gets from the window, and the exercise done with the
 // keyboard alone, read back through the accessibility interfaces.
 
+#include "check_announcer.h"
 #include "font_size_spinner.h"
 #include "image_button.h"
 #include "push_button.h"
@@ -15,7 +16,7 @@
 namespace {
 
 QList<std::pair<QObject *, QAccessible::Event>> g_events;
-QStringList g_descriptions; // of the typing pane, as they changed
+QStringList g_announced; // the announcements, as they were shown
 
 void recordEvent(QAccessibleEvent *event)
 {
@@ -210,10 +211,10 @@ private Q_SLOTS:
         QCOMPARE(descriptionChanges(ui.window.RichEdit1), keys + 1);
     }
 
-    // The typing pane, which has the focus while the learner types, says
-    // the result only when it changes, so that a screen reader speaks it
-    // there; the check pane keeps saying it after every check.
-    void typingPaneSaysTheResultWhenItChanges_data()
+    // While the learner types, the result is announced as a notification
+    // in the typing pane, only when it changes; the check pane keeps saying
+    // it after every check.
+    void resultAnnouncedWhenItChanges_data()
     {
         QTest::addColumn<bool>("loadBook");
         QTest::addColumn<QStringList>("typed");
@@ -230,7 +231,7 @@ private Q_SLOTS:
             << QStringList { "Righe corrette: 0 su 2", "Righe corrette: 1 su 2", "Righe corrette: 2 su 2" };
     }
 
-    void typingPaneSaysTheResultWhenItChanges()
+    void resultAnnouncedWhenItChanges()
     {
         QFETCH(bool, loadBook);
         QFETCH(QStringList, typed);
@@ -238,26 +239,31 @@ private Q_SLOTS:
         BookFolder folder;
         QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
-        const QString instructions = description(ui.window.Memo3);
-        QVERIFY(!instructions.startsWith(QStringLiteral("Righe")));
+        auto *announcer = ui.window.Memo3->findChild<CheckAnnouncer *>();
+        QVERIFY(announcer);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(announcer);
+        QCOMPARE(int(face->role()), int(QAccessible::Notification));
+        QCOMPARE(face->parent()->object(), static_cast<QObject *>(ui.window.Memo3));
+        QVERIFY(face->state().invisible);
+        const QString typingPaneDescription = description(ui.window.Memo3);
         if (loadBook)
             QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
-        QCOMPARE(description(ui.window.Memo3), instructions);
         QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
             recordEvent(event);
-            if (event->type() == QAccessible::DescriptionChanged
-                && event->object()->objectName() == QLatin1String("Memo3"))
-                g_descriptions.append(event->accessibleInterface()->text(QAccessible::Description));
+            if (event->type() == QAccessible::ObjectShow && qobject_cast<CheckAnnouncer *>(event->object()))
+                g_announced.append(event->accessibleInterface()->text(QAccessible::Name));
         });
-        g_descriptions.clear();
+        g_announced.clear();
 
         typeLines(ui.window.Memo3, typed);
         // Showing the solution lists other lines with the same result.
         QTest::mouseClick(ui.window.CheckBox1, Qt::LeftButton);
 
         QAccessible::installUpdateHandler(recordEvent);
-        QCOMPARE(g_descriptions, announced);
-        QCOMPARE(description(ui.window.Memo3), announced.last());
+        QCOMPARE(g_announced, announced);
+        QCOMPARE(face->text(QAccessible::Name), announced.last());
+        QVERIFY(!face->state().invisible);
+        QCOMPARE(description(ui.window.Memo3), typingPaneDescription);
     }
 
     // The reference pane lies under the scrambled pane: while covered it is
