@@ -266,6 +266,27 @@ private Q_SLOTS:
         QCOMPARE(description(ui.window.Memo3), typingPaneDescription);
     }
 
+    // Choosing a book with a key moves the focus to the typing pane; the
+    // last focus event a screen reader gets must say so, not name the
+    // list's new current entry.
+    void focusEventFollowsTheFocusWhenABookIsChosen()
+    {
+        BookFolder folder;
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
+        WindowUnderTest ui(folder.path());
+        ui.window.CaricaSchemi->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.window.CaricaSchemi));
+        g_events.clear();
+
+        QTest::keyClick(ui.window.CaricaSchemi, Qt::Key_Down);
+
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.window.Memo3));
+        const auto lastFocus = std::find_if(g_events.rbegin(), g_events.rend(),
+            [](const auto &event) { return event.second == QAccessible::Focus; });
+        QVERIFY(lastFocus != g_events.rend());
+        QCOMPARE(lastFocus->first, static_cast<QObject *>(ui.window.Memo3));
+    }
+
     // The reference pane lies under the scrambled pane: while covered it is
     // neither visible nor showing and gives no text, though it keeps its
     // place in the focus order; uncovered it is a read-only text again.
