@@ -70,12 +70,12 @@ int BookList::itemHeight() const
 void BookList::setItemHeight(int height)
 {
     m_delegate->setRowHeight(height);
-    // The file icon keeps the style's small size while the row has room for
-    // it, and a pixel above and below; a shorter row gets a smaller icon
+    // The file icon keeps the list's usual size while the row has room for
+    // it and a pixel above and below; a shorter row gets a smaller icon
     // rather than icons drawn over each other.
-    const int smallIcon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    const int side = std::clamp(height - 2, 1, smallIcon);
-    setIconSize(QSize(side, side));
+    const int usual = style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, this);
+    const int room = std::max(height - 2, 1);
+    setIconSize(room < usual ? QSize(room, room) : QSize());
     doItemsLayout();
 }
 
