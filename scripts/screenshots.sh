@@ -5,7 +5,9 @@
 # AT-SPI (tests/screenreader/drive_window.py). The same logical screen of
 # 1280 x 800 at QT_SCALE_FACTOR 1 (docs/frasorio.png) and 2
 # (docs/frasorio-2x.png, 2560 x 1600 pixels), to check the images at twice
-# the density. Needs scripts/install-deps.sh --accessibility.
+# the density; and a 1366 x 768 screen at 2 (docs/frasorio-2x-small.png),
+# where the layout shrinks the book list's rows below its icons' usual size.
+# Needs scripts/install-deps.sh --accessibility.
 # Usage: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,10 +15,10 @@ build=${1:-build}
 program=$(realpath "$build/frasorio")
 
 shoot() {
-  local scale=$1 output=$2
+  local scale=$1 width=$2 height=$3 output=$4
   local work
   work=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "$((1280 * scale))x$((800 * scale))x24" -nolisten tcp 3> "$work/display" 2> /dev/null &
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3> "$work/display" 2> /dev/null &
   local xvfb=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   DISPLAY=:$(head -n1 "$work/display") HOME=$work XDG_RUNTIME_DIR=$work XDG_DATA_HOME=$work/none \
@@ -36,5 +38,6 @@ shoot() {
   rm -rf "$work"
 }
 
-shoot 1 docs/frasorio.png
-shoot 2 docs/frasorio-2x.png
+shoot 1 1280 800 docs/frasorio.png
+shoot 2 2560 1600 docs/frasorio-2x.png
+shoot 2 1366 768 docs/frasorio-2x-small.png
