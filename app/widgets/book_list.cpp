@@ -129,10 +129,15 @@ void BookList::focusInEvent(QFocusEvent *event)
 void BookList::keyPressEvent(QKeyEvent *event)
 {
     QListWidget::keyPressEvent(event);
-    // A key that chose a book has moved the focus on (to the typing pane),
+    tellWhereTheFocusIs();
+}
+
+void BookList::tellWhereTheFocusIs()
+{
+    // Choosing a book with a key moves the focus on (to the typing pane),
     // but Qt tells assistive technology about the list's new current entry
-    // after that, as if it had the focus: a screen reader would go on
-    // taking the list for the focused control. Tell it where the focus is.
+    // after that, as if the list still had the focus: a screen reader would
+    // go on taking the list for the focused control. (A click does not.)
     QWidget *focus = QApplication::focusWidget();
     if (QAccessible::isActive() && focus && focus != this) {
         QAccessibleEvent focusEvent(focus, QAccessible::Focus);

@@ -57,6 +57,9 @@ protected:
 
 private:
     void fill();
+    // After a key that chose a book: a focus event for the control that
+    // has the focus now, when that is not the list.
+    void tellWhereTheFocusIs();
 
     FixedHeightDelegate *m_delegate;
     QString m_directory;

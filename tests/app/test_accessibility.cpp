@@ -266,11 +266,19 @@ private Q_SLOTS:
         QCOMPARE(description(ui.window.Memo3), typingPaneDescription);
     }
 
-    // Choosing a book with a key moves the focus to the typing pane; the
-    // last focus event a screen reader gets must say so, not name the
-    // list's new current entry.
+    // Choosing a book moves the focus to the typing pane; the last focus
+    // event a screen reader gets must say so, not name the list's new
+    // current entry.
+    void focusEventFollowsTheFocusWhenABookIsChosen_data()
+    {
+        QTest::addColumn<bool>("withKey");
+        QTest::newRow("Down key") << true;
+        QTest::newRow("click") << false;
+    }
+
     void focusEventFollowsTheFocusWhenABookIsChosen()
     {
+        QFETCH(bool, withKey);
         BookFolder folder;
         QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
         WindowUnderTest ui(folder.path());
@@ -278,8 +286,12 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.window.CaricaSchemi));
         g_events.clear();
 
-        QTest::keyClick(ui.window.CaricaSchemi, Qt::Key_Down);
+        if (withKey)
+            QTest::keyClick(ui.window.CaricaSchemi, Qt::Key_Down);
+        else
+            QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
 
+        QCOMPARE(ui.errors, QStringList());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.window.Memo3));
         const auto lastFocus = std::find_if(g_events.rbegin(), g_events.rend(),
             [](const auto &event) { return event.second == QAccessible::Focus; });

@@ -225,7 +225,8 @@ private Q_SLOTS:
         QTest::newRow("room for the usual icon") << usual + 2 << QSize();
         QTest::newRow("taller row") << 2 * usual << QSize();
         QTest::newRow("one pixel short") << usual + 1 << QSize(usual - 1, usual - 1);
-        QTest::newRow("half the height, as at twice the scale") << usual / 2 + 2 << QSize(usual / 2, usual / 2);
+        QTest::newRow("half the height, as at twice the scale")
+            << usual / 2 + 2 << QSize(usual / 2, usual / 2);
         QTest::newRow("row of two pixels") << 2 << QSize(1, 1);
     }
 

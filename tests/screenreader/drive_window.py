@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Works the running window as a learner with a screen reader does, through
 AT-SPI only: chooses the first book in the book list with the keyboard,
-waits for the focus in the typing pane, and types the given line key by key.
+waits for the focus in the typing pane, checks that the covered reference
+pane is neither showing nor readable, and types the given line key by key.
 
 Usage: drive_window.py LINE. Exits 1 (with the reason) when a step fails.
 """
@@ -46,6 +47,20 @@ def press(keysym):
     pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
 
 
+def check_reference_pane_hidden(app):
+    """The reference text lies under the scrambled text: not showing, no text."""
+    reference = control(app, pyatspi.ROLE_TEXT, "TESTO ORIGINALE")
+    if reference is None:
+        sys.exit("drive_window: no reference pane")
+    if reference.getState().contains(pyatspi.STATE_SHOWING):
+        sys.exit("drive_window: the covered reference pane reports showing")
+    try:
+        reference.queryText()
+    except NotImplementedError:
+        return
+    sys.exit("drive_window: the covered reference pane gives its text")
+
+
 def main():
     line = sys.argv[1]
     app = wait_for("window on the accessibility bus", window_application)
@@ -60,6 +75,7 @@ def main():
     press(DOWN)
     typing = wait_for("typing pane", lambda: control(app, pyatspi.ROLE_TEXT, "INTERPRETAZIONE"))
     wait_for("focus in the typing pane", lambda: focused(typing))
+    check_reference_pane_hidden(app)
     # Give the screen reader time to take the focus change in.
     time.sleep(2)
     for character in line:

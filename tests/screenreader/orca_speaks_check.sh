@@ -42,7 +42,6 @@ chmod 700 "$work/runtime"
 cat > "$work/config/speech-dispatcher/speechd.conf" <<'CONF'
 AddModule "dummy" "sd_dummy" ""
 DefaultModule dummy
-AudioOutputMethod "libao"
 CONF
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
@@ -52,7 +51,7 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-export XDG_CACHE_HOME=$work/cache GTK_A11Y=atspi NO_AT_BRIDGE=0 QT_QPA_PLATFORM=xcb
+export XDG_CACHE_HOME=$work/cache QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8
 
 status=0
