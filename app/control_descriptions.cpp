@@ -1,7 +1,8 @@
 // What a screen reader says of each control: its name, its label's text or
 // else its tooltip (or a name of its own where it has neither), and a
 // description of what it is for. The check pane's description is the check's
-// result, set by the line check.
+// result, set by the line check (and announced while the learner types by
+// CheckAnnouncer).
 
 #include "exercise_window.h"
 
@@ -25,7 +26,7 @@ void TForm1::describeControls()
         QStringLiteral("Il capitolo da svolgere; frecce su e gi\u00f9 per cambiarlo"));
     CaricaSchemi->setAccessibleName(Label5->text());
     CaricaSchemi->setAccessibleDescription(
-        QStringLiteral("I libri; scegliendone uno si apre il suo primo capitolo"));
+        QStringLiteral("I libri; scegliendone uno si apre la sua sezione del titolo"));
     Capitoli->setAccessibleName(Label4->text());
     Capitoli->setAccessibleDescription(
         QStringLiteral("L'indice del libro; scegliendo una voce si apre il capitolo"));

@@ -31,7 +31,7 @@ void TForm1::GrassettoClick()
         font.setBold(styleIsEmpty);
         pane->setFont(font);
     }
-    Grassetto->setGlyph(styleIsEmpty ? Attivo->glyph() : Inattivo->glyph());
+    Grassetto->setGlyphs(styleIsEmpty ? Attivo->glyphs() : Inattivo->glyphs());
     Grassetto->setToolTip(boldSwitchTip(styleIsEmpty));
     Grassetto->setAccessibleName(Grassetto->toolTip());
     Memo3->setFocus();

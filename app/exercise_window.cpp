@@ -2,7 +2,9 @@
 
 #include "book_list.h"
 #include "chapter_field.h"
+#include "check_announcer.h"
 #include "contents_list.h"
+#include "covered_pane_accessibility.h"
 #include "error_box.h"
 #include "frasorio_config.h"
 #include "font_size_spinner.h"
@@ -50,6 +52,7 @@ TForm1::TForm1(QWidget *parent)
     createControls();
     applyDesign();
     m_lineCheck = new IncrementalLineCheck({ Memo2, Italiano, Memo3, RichEdit1 }, this);
+    m_checkAnnouncer = new CheckAnnouncer(Memo3);
     setFocusOrder();
     connectHandlers();
 
@@ -83,14 +86,16 @@ void TForm1::createControls()
     GrandezzaCaratteri->setToolTip(QStringLiteral("Grandezza dei caratteri"));
 
     Attivo = named(new ImageButton(GroupBox1), "Attivo");
-    Attivo->setGlyph(loadGlyph(QStringLiteral(":/grassetto_attivo.xpm")));
+    Attivo->setGlyphs(loadGlyphs(
+        { QStringLiteral(":/grassetto_attivo.xpm"), QStringLiteral(":/grassetto_attivo@2x.xpm") }));
     Attivo->hide();
     Inattivo = named(new ImageButton(GroupBox1), "Inattivo");
-    Inattivo->setGlyph(loadGlyph(QStringLiteral(":/grassetto_inattivo.xpm")));
+    Inattivo->setGlyphs(loadGlyphs(
+        { QStringLiteral(":/grassetto_inattivo.xpm"), QStringLiteral(":/grassetto_inattivo@2x.xpm") }));
     Inattivo->hide();
     Grassetto = named(new ImageButton(GroupBox1), "Grassetto");
     Grassetto->setFocusPolicy(Qt::NoFocus);
-    Grassetto->setGlyph(Inattivo->glyph());
+    Grassetto->setGlyphs(Inattivo->glyphs());
     Grassetto->setToolTip(boldSwitchTip(false));
 
     Capitoletti = named(new ChapterField(GroupBox1), "Capitoletti");
@@ -102,8 +107,9 @@ void TForm1::createControls()
     RzButton1->setAutoDefault(true);
 
     Memo2 = named(new TextPane(GroupBox1), "Memo2");
-    Memo2->setReadOnly(true);
     Italiano = named(new TextPane(GroupBox1), "Italiano");
+    hideFromAssistiveTechnologyWhileCovered(Memo2, Italiano);
+    Memo2->setReadOnly(true);
     Memo3 = named(new TextPane(GroupBox1), "Memo3");
 
     Capitoli = named(new ContentsList(GroupBox1), "Capitoli");

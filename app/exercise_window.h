@@ -17,6 +17,9 @@
 // - TextPane: Memo2 (reference text, under Italiano), Italiano (scrambled
 //   text), Memo3 (the learner's typing), RichEdit1 (the line check).
 // - FontSizeSpinner and ImageButton serve the display options.
+// - For assistive technology: CheckAnnouncer announces the line check's
+//   result while the learner types, and Memo2 is kept from it while
+//   Italiano covers it (covered_pane_accessibility.h).
 //
 // Errors are exceptions. Every handler that Qt calls runs inside a
 // HandlerGuard (handler_guard.h), which keeps them from Qt: a failure in a
@@ -31,6 +34,7 @@
 #include <string>
 
 class BookList;
+class CheckAnnouncer;
 class ChapterField;
 class ContentsList;
 class FontSizeSpinner;
@@ -108,4 +112,5 @@ private:
 
     HandlerGuard m_guard;
     IncrementalLineCheck *m_lineCheck = nullptr;
+    CheckAnnouncer *m_checkAnnouncer = nullptr;
 };

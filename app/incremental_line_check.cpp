@@ -54,7 +54,7 @@ IncrementalLineCheck::IncrementalLineCheck(const LineCheckPanes &panes, QObject 
     });
 }
 
-void IncrementalLineCheck::run(bool showReference)
+IncrementalLineCheck::Counts IncrementalLineCheck::run(bool showReference)
 {
     const QScopedValueRollback checking(m_checking, true);
     const QStringList &scrambled = m_scrambled.lines();
@@ -63,6 +63,9 @@ void IncrementalLineCheck::run(bool showReference)
         = colouredCheckLines(m_typed.lines(), reference, scrambled, showReference);
     m_checkPane.update(lines);
     showCheckResult(m_check, lines);
+    const auto correct = std::count_if(lines.begin(), lines.end(),
+        [](const TextPane::ColouredLine &line) { return line.colour == kMatchColour; });
+    return { correct, lines.size() };
 }
 
 void runFullLineCheck(const LineCheckPanes &panes, bool showReference)

@@ -30,7 +30,12 @@ class IncrementalLineCheck : public QObject
 public:
     IncrementalLineCheck(const LineCheckPanes &panes, QObject *parent = nullptr);
 
-    void run(bool showReference);
+    struct Counts
+    {
+        qsizetype correct; // green lines
+        qsizetype listed;
+    };
+    Counts run(bool showReference);
 
 private:
     TextPane *m_check;

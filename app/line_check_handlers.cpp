@@ -2,6 +2,7 @@
 
 #include "exercise_window.h"
 
+#include "check_announcer.h"
 #include "incremental_line_check.h"
 
 #include <QCheckBox>
@@ -18,5 +19,6 @@ void TForm1::CheckBox1Click()
 
 void TForm1::runLineCheck()
 {
-    m_lineCheck->run(CheckBox1->isChecked());
+    const IncrementalLineCheck::Counts counts = m_lineCheck->run(CheckBox1->isChecked());
+    m_checkAnnouncer->announce(counts.correct, counts.listed);
 }

@@ -4,6 +4,8 @@
 # only those that are missing. Uses sudo when not run as root.
 # --fixtures adds pandoc, which only scripts/make-import-fixtures.sh needs
 # (the committed EPUB fixtures are rebuilt with it; builds and CI are not).
+# --accessibility adds Orca, speech-dispatcher (its dummy output is used),
+# pyatspi and a D-Bus session launcher, for the screen reader test.
 set -euo pipefail
 
 packages=(
@@ -20,9 +22,13 @@ packages=(
   # screenshots in a real window
   xvfb xauth openbox imagemagick
 )
-if [ "${1:-}" = "--fixtures" ]; then
-  packages+=(pandoc)
-fi
+for option in "$@"; do
+  case "$option" in
+    --fixtures) packages+=(pandoc) ;;
+    --accessibility) packages+=(orca speech-dispatcher at-spi2-core python3-pyatspi dbus-x11) ;;
+    *) echo "Unknown option: $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,9 +4,14 @@
 #include "book_folder.h"
 #include "fixed_height_delegate.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QMouseEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +83,12 @@ int BookList::itemHeight() const
 void BookList::setItemHeight(int height)
 {
     m_delegate->setRowHeight(height);
+    // The file icon keeps the list's usual size while the row has room for
+    // it and a pixel above and below; a shorter row gets a smaller icon
+    // rather than icons drawn over each other.
+    const int usual = style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, this);
+    const int room = std::max(height - 2, 1);
+    setIconSize(room < usual ? QSize(room, room) : QSize());
     doItemsLayout();
 }
 
@@ -126,6 +137,25 @@ void BookList::focusInEvent(QFocusEvent *event)
     // first key must choose from the top, so nothing is current yet.
     if (selectedItems().isEmpty())
         selectionModel()->clearCurrentIndex();
+}
+
+void BookList::keyPressEvent(QKeyEvent *event)
+{
+    QListWidget::keyPressEvent(event);
+    tellWhereTheFocusIs();
+}
+
+void BookList::tellWhereTheFocusIs()
+{
+    // Choosing a book with a key moves the focus on (to the typing pane),
+    // but Qt tells assistive technology about the list's new current entry
+    // after that, as if the list still had the focus: a screen reader would
+    // go on taking the list for the focused control. (A click does not.)
+    QWidget *focus = QApplication::focusWidget();
+    if (QAccessible::isActive() && focus && focus != this) {
+        QAccessibleEvent focusEvent(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focusEvent);
+    }
 }
 
 QModelIndex BookList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -35,6 +35,7 @@ public:
     QString mask() const { return QStringLiteral("*.txt"); }
 
     int itemHeight() const;
+    // Also fits the icons into rows of that height.
     void setItemHeight(int height);
 
     // The selected entry's folder, the separator and its name, in the bytes
@@ -48,11 +49,15 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex &index, const QEvent *event = nullptr) const override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent *event) override;
 
 private:
     void fill();
+    // After a key that chose a book: a focus event for the control that
+    // has the focus now, when that is not the list.
+    void tellWhereTheFocusIs();
 
     FixedHeightDelegate *m_delegate;
     QString m_directory;

@@ -2,9 +2,11 @@
 
 #include <QBitmap>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <stdexcept>
 
 ImageButton::ImageButton(QWidget *parent)
@@ -12,15 +14,30 @@ ImageButton::ImageButton(QWidget *parent)
 {
 }
 
+QPixmap ImageButton::glyph() const
+{
+    return m_glyphs.isNull() ? QPixmap() : m_glyphs.pixmap(m_glyphSize, 1.0);
+}
+
 void ImageButton::setGlyph(const QPixmap &glyph)
 {
-    m_glyph = glyph;
+    setGlyphs(glyph.isNull() ? QIcon() : QIcon(glyph));
+}
+
+void ImageButton::setGlyphs(const QIcon &glyphs)
+{
+    m_glyphs = glyphs;
+    const QList<QSize> sizes = glyphs.availableSizes();
+    m_glyphSize
+        = sizes.isEmpty() ? QSize() : *std::min_element(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
+              return a.width() * a.height() < b.width() * b.height();
+          });
     update();
 }
 
 QSize ImageButton::sizeHint() const
 {
-    return m_glyph.size() + QSize(9, 8);
+    return m_glyphSize.expandedTo(QSize(0, 0)) + QSize(9, 8);
 }
 
 void ImageButton::paintEvent(QPaintEvent *)
@@ -30,13 +47,16 @@ void ImageButton::paintEvent(QPaintEvent *)
     option.initFrom(this);
     option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, this);
-    if (m_glyph.isNull())
+    if (m_glyphs.isNull())
         return;
-    QRect target(QPoint(), m_glyph.size());
+    QRect target(QPoint(), m_glyphSize);
     target.moveCenter(rect().center());
     if (isDown())
         target.translate(1, 1);
-    painter.drawPixmap(target, m_glyph);
+    // The density of what is painted on: the window's backing store, or the
+    // image of a grab, which has its own.
+    const qreal density = painter.paintEngine()->paintDevice()->devicePixelRatioF();
+    painter.drawPixmap(target, m_glyphs.pixmap(m_glyphSize, density));
 }
 
 QPixmap loadGlyph(const QString &path)
@@ -48,4 +68,12 @@ QPixmap loadGlyph(const QString &path)
     const QRgb transparent = image.pixel(0, image.height() - 1);
     glyph.setMask(QBitmap::fromImage(image.createMaskFromColor(transparent, Qt::MaskInColor)));
     return glyph;
+}
+
+QIcon loadGlyphs(const QStringList &paths)
+{
+    QIcon glyphs;
+    for (const QString &path : paths)
+        glyphs.addPixmap(loadGlyph(path));
+    return glyphs;
 }

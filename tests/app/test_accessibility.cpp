@@ -1,6 +1,7 @@
 // What a screen reader gets from the window, and the exercise done with the
 // keyboard alone, read back through the accessibility interfaces.
 
+#include "check_announcer.h"
 #include "font_size_spinner.h"
 #include "image_button.h"
 #include "window_fixture.h"
@@ -15,6 +16,7 @@
 namespace {
 
 QList<std::pair<QObject *, QAccessible::Event>> g_events;
+QStringList g_announced; // the announcements, as they were shown
 
 void recordEvent(QAccessibleEvent *event)
 {
@@ -161,7 +163,6 @@ private Q_SLOTS:
         ui.typeChapter(QStringLiteral("4"));
         typeText(ui.window.Memo3, QString::fromUtf8("così è"));
 
-        QCOMPARE(accessibleText(ui.window.Memo2), QString::fromUtf8("perché è così"));
         QCOMPARE(accessibleText(ui.window.Italiano), QString::fromUtf8("così è perché"));
         QCOMPARE(accessibleText(ui.window.Memo3), QString::fromUtf8("così è"));
         QCOMPARE(accessibleText(ui.window.RichEdit1), QString::fromUtf8("così è perché"));
@@ -208,6 +209,129 @@ private Q_SLOTS:
         QTest::mouseClick(ui.window.CheckBox1, Qt::LeftButton);
         QCOMPARE(description(ui.window.RichEdit1), summary);
         QCOMPARE(descriptionChanges(ui.window.RichEdit1), keys + 1);
+    }
+
+    // While the learner types, the result is announced as a notification
+    // in the typing pane, only when it changes; the check pane keeps saying
+    // it after every check.
+    void resultAnnouncedWhenItChanges_data()
+    {
+        QTest::addColumn<bool>("loadBook");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("no book") << false << QStringList { "xy" } << QStringList { kNoneRight };
+        QTest::newRow("a line typed right")
+            << true << QStringList { "Un titolo" }
+            << QStringList { "Righe corrette: 0 su 2", "Righe corrette: 1 su 2" };
+        QTest::newRow("right, then wrong again")
+            << true << QStringList { "Un titolox" }
+            << QStringList { "Righe corrette: 0 su 2", "Righe corrette: 1 su 2", "Righe corrette: 0 su 2" };
+        QTest::newRow("both lines, the line break changing nothing")
+            << true << QStringList { "Un titolo", "IL LIBRO DI PROVA" }
+            << QStringList { "Righe corrette: 0 su 2", "Righe corrette: 1 su 2", "Righe corrette: 2 su 2" };
+    }
+
+    void resultAnnouncedWhenItChanges()
+    {
+        QFETCH(bool, loadBook);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, announced);
+        BookFolder folder;
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
+        WindowUnderTest ui(folder.path());
+        auto *announcer = ui.window.Memo3->findChild<CheckAnnouncer *>();
+        QVERIFY(announcer);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(announcer);
+        QCOMPARE(int(face->role()), int(QAccessible::Notification));
+        QCOMPARE(face->parent()->object(), static_cast<QObject *>(ui.window.Memo3));
+        QVERIFY(face->state().invisible);
+        const QString typingPaneDescription = description(ui.window.Memo3);
+        if (loadBook)
+            QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            recordEvent(event);
+            if (event->type() == QAccessible::ObjectShow && qobject_cast<CheckAnnouncer *>(event->object()))
+                g_announced.append(event->accessibleInterface()->text(QAccessible::Name));
+        });
+        g_announced.clear();
+
+        typeLines(ui.window.Memo3, typed);
+        // Showing the solution lists other lines with the same result.
+        QTest::mouseClick(ui.window.CheckBox1, Qt::LeftButton);
+
+        QAccessible::installUpdateHandler(recordEvent);
+        QCOMPARE(g_announced, announced);
+        QCOMPARE(face->text(QAccessible::Name), announced.last());
+        QVERIFY(!face->state().invisible);
+        QCOMPARE(description(ui.window.Memo3), typingPaneDescription);
+    }
+
+    // Choosing a book moves the focus to the typing pane; the last focus
+    // event a screen reader gets must say so, not name the list's new
+    // current entry.
+    void focusEventFollowsTheFocusWhenABookIsChosen_data()
+    {
+        QTest::addColumn<bool>("withKey");
+        QTest::newRow("Down key") << true;
+        QTest::newRow("click") << false;
+    }
+
+    void focusEventFollowsTheFocusWhenABookIsChosen()
+    {
+        QFETCH(bool, withKey);
+        BookFolder folder;
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
+        WindowUnderTest ui(folder.path());
+        ui.window.CaricaSchemi->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.window.CaricaSchemi));
+        g_events.clear();
+
+        if (withKey)
+            QTest::keyClick(ui.window.CaricaSchemi, Qt::Key_Down);
+        else
+            QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+
+        QCOMPARE(ui.errors, QStringList());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.window.Memo3));
+        const auto lastFocus = std::find_if(g_events.rbegin(), g_events.rend(),
+            [](const auto &event) { return event.second == QAccessible::Focus; });
+        QVERIFY(lastFocus != g_events.rend());
+        QCOMPARE(lastFocus->first, static_cast<QObject *>(ui.window.Memo3));
+    }
+
+    // The reference pane lies under the scrambled pane: while covered it is
+    // neither visible nor showing and gives no text, though it keeps its
+    // place in the focus order; uncovered it is a read-only text again.
+    void coveredReferencePaneIsHidden()
+    {
+        BookFolder folder;
+        QVERIFY(folder.writePair(QStringLiteral("Prova"), kBook, kCompanion));
+        WindowUnderTest ui(folder.path());
+        QVERIFY(ui.clickBook(QStringLiteral("Prova.txt")));
+        QAccessibleInterface *face = accessible(ui.window.Memo2);
+
+        QVERIFY(face->state().invisible);
+        QVERIFY(face->state().offscreen);
+        QVERIFY(face->state().focusable);
+        QCOMPARE(int(face->role()), int(QAccessible::EditableText));
+        QCOMPARE(accessibleText(ui.window.Memo2), QStringLiteral("(no text interface)"));
+        QCOMPARE(face->text(QAccessible::Value), QString());
+        QCOMPARE(face->childCount(), 0);
+        QVERIFY(!accessible(ui.window.Italiano)->state().invisible);
+
+        ui.window.Italiano->hide();
+
+        QVERIFY(!face->state().invisible);
+        QVERIFY(!face->state().offscreen);
+        QVERIFY(face->state().readOnly);
+        QCOMPARE(accessibleText(ui.window.Memo2), QStringLiteral("Un titolo\nIL LIBRO DI PROVA"));
+        QAccessibleTextInterface *text = face->textInterface();
+        text->setSelection(0, 3, 9);
+        int start = 0;
+        int end = 0;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(3, 9));
+        QCOMPARE(ui.window.Memo2->textCursor().selectedText(), QStringLiteral("titolo"));
     }
 
     void checkPaneEmptiedByAChapterChange()
@@ -311,7 +435,7 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(ui.errors, QStringList());
         QCOMPARE(values(w.Capitoletti).value(0), QVariant(1));
-        QCOMPARE(accessibleText(w.Memo2), QStringLiteral("Un titolo\nIL LIBRO DI PROVA"));
+        QCOMPARE(accessibleText(w.Italiano), QStringLiteral("titolo Un\nPROVA DI LIBRO IL"));
         QCOMPARE(focusedControl(w), static_cast<QWidget *>(w.Memo3));
     }
 };

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -211,6 +212,40 @@ private Q_SLOTS:
         QCOMPARE(list.count(), 0);
         QVERIFY(list.selectedPath().isEmpty());
         QCOMPARE(chosen.count(), 0);
+    }
+
+    // Rows keep the height they are given; the file icon keeps the list's
+    // usual size (no icon size set) where the row has room for it and
+    // shrinks where it has not, instead of overlapping the next row.
+    void bookListIconsFitTheirRows_data()
+    {
+        QTest::addColumn<int>("rowHeight");
+        QTest::addColumn<QSize>("iconSize");
+        const int usual = QApplication::style()->pixelMetric(QStyle::PM_ListViewIconSize);
+        QTest::newRow("room for the usual icon") << usual + 2 << QSize();
+        QTest::newRow("taller row") << 2 * usual << QSize();
+        QTest::newRow("one pixel short") << usual + 1 << QSize(usual - 1, usual - 1);
+        QTest::newRow("half the height, as at twice the scale")
+            << usual / 2 + 2 << QSize(usual / 2, usual / 2);
+        QTest::newRow("row of two pixels") << 2 << QSize(1, 1);
+    }
+
+    void bookListIconsFitTheirRows()
+    {
+        QFETCH(int, rowHeight);
+        QFETCH(QSize, iconSize);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(fillBookFolder(folder));
+        BookList list;
+        list.resize(200, 150);
+        list.setDirectory(folder.path());
+
+        list.setItemHeight(rowHeight);
+
+        QCOMPARE(list.iconSize(), iconSize);
+        QCOMPARE(list.visualItemRect(list.item(0)).height(), rowHeight);
+        QCOMPARE(list.visualItemRect(list.item(1)).top(), list.visualItemRect(list.item(0)).bottom() + 1);
     }
 
     void bookListClicks()

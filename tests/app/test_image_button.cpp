@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QLocale>
@@ -36,6 +37,68 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 1);
         QTest::mouseClick(&button, Qt::RightButton);
         QCOMPARE(clicked.count(), 1);
+    }
+
+    // The smallest image of the set is the design size, shown one pixel per
+    // device pixel; a device of twice the density gets the larger image.
+    void imageButtonDrawsTheImageForTheDensity_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("single density") << 1.0 << QColor(Qt::red);
+        QTest::newRow("double density") << 2.0 << QColor(Qt::blue);
+    }
+
+    void imageButtonDrawsTheImageForTheDensity()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(QColor, drawn);
+        QPixmap single(16, 16);
+        single.fill(Qt::red);
+        QPixmap twice(32, 32);
+        twice.fill(Qt::blue);
+        QIcon glyphs;
+        glyphs.addPixmap(twice);
+        glyphs.addPixmap(single);
+        ImageButton button;
+        button.resize(25, 24);
+        button.setGlyphs(glyphs);
+        QCOMPARE(button.glyphSize(), QSize(16, 16));
+        QCOMPARE(button.glyph().toImage().pixelColor(0, 0), QColor(Qt::red));
+
+        QImage shown(button.size() * ratio, QImage::Format_ARGB32);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Qt::white);
+        button.render(&shown);
+
+        const QPoint centre = button.rect().center() * ratio;
+        QCOMPARE(shown.pixelColor(centre), drawn);
+        // The image keeps its design size at any density.
+        QCOMPARE(shown.pixelColor(centre + QPoint(7, 7) * ratio), drawn);
+        QVERIFY(shown.pixelColor(centre + QPoint(9, 9) * ratio) != drawn);
+    }
+
+    void glyphsLoadAllSizes()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (int side : { 4, 8 }) {
+            QImage image(side, side, QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            image.setPixelColor(1, 1, Qt::green);
+            QVERIFY(image.save(folder.filePath(QStringLiteral("g%1.png").arg(side))));
+        }
+
+        const QIcon glyphs = loadGlyphs(
+            { folder.filePath(QStringLiteral("g4.png")), folder.filePath(QStringLiteral("g8.png")) });
+
+        QCOMPARE(glyphs.availableSizes(), (QList<QSize> { QSize(4, 4), QSize(8, 8) }));
+        const QImage large = glyphs.pixmap(QSize(8, 8)).toImage();
+        QCOMPARE(large.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(large.pixelColor(1, 1), QColor(Qt::green));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+            loadGlyphs(
+                { folder.filePath(QStringLiteral("g4.png")), folder.filePath(QStringLiteral("none.png")) }));
     }
 
     void glyphMakesBottomLeftColourTransparent_data()
