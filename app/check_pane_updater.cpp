@@ -22,7 +22,9 @@ protected:
     void documentChanged(int from, int oldLength, int length) override
     {
         if (colourOnly && oldLength == length) {
-            Q_EMIT update();
+            const QTextBlock first = document()->findBlock(from);
+            const QTextBlock last = document()->findBlock(from + length);
+            Q_EMIT update(blockBoundingRect(first).united(blockBoundingRect(last.isValid() ? last : first)));
             return;
         }
         QTextDocumentLayout::documentChanged(from, oldLength, length);
