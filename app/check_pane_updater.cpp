@@ -24,7 +24,12 @@ protected:
         if (colourOnly && oldLength == length) {
             const QTextBlock first = document()->findBlock(from);
             const QTextBlock last = document()->findBlock(from + length);
-            Q_EMIT update(blockBoundingRect(first).united(blockBoundingRect(last.isValid() ? last : first)));
+            const QRectF changed
+                = blockBoundingRect(first).united(blockBoundingRect(last.isValid() ? last : first));
+            if (changed.isEmpty())
+                Q_EMIT update();
+            else
+                Q_EMIT update(changed);
             return;
         }
         QTextDocumentLayout::documentChanged(from, oldLength, length);
