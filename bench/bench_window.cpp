@@ -1,7 +1,10 @@
 // The exercise window, offscreen at its maximised size: chapter load, the
 // first check of a chapter and the check after a one-character edit, each
-// beside its floor, for chapters of the sizes given (default 100 1000 10000),
-// then the two big inputs: 63,000 ordinary lines and one 1 MB line.
+// beside its floor, and a keystroke in the typing pane (typing half-way,
+// at the end, at the start) beside the same keystroke in a bare
+// QPlainTextEdit and a bare QTextEdit of the pane's size and font, for
+// chapters of the sizes given (default 100 1000 10000), then the two big
+// inputs: 63,000 ordinary lines and one 1 MB line.
 //
 // Usage: bench_window [--big|--no-big] [lines...]
 
@@ -308,7 +311,7 @@ void benchChapter(const QString &name, const QByteArrayList &lines, int repeats,
     WindowBench bench(lines, repeats);
     const double load = bench.chapterLoad();
     printRow(QStringLiteral("chapter load, %1").arg(name), load, bench.chapterLoadFloor(), "ms",
-        QStringLiteral("≤ 1.5×"));
+        QStringLiteral("≤ 1×"));
     bench.typeHalf();
     const double firstCheck = bench.firstCheck();
     const double edit = bench.checkAfterEdit();
