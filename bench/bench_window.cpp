@@ -183,6 +183,51 @@ public:
         return median(times);
     }
 
+    // The other chapter until the window has painted it once: the panes are
+    // laid out only as far as the paint needs.
+    double chapterLoadToFirstPaint()
+    {
+        std::vector<double> times;
+        for (int i = 0; i < m_repeats; ++i) {
+            const QString chapter = m_window.Capitoletti->text() == QLatin1String("3") ? QStringLiteral("4")
+                                                                                       : QStringLiteral("3");
+            times.push_back(timeMs([&] {
+                m_window.Capitoletti->setText(chapter);
+                m_window.repaint();
+            }));
+            layOut(m_window.Memo2);
+            layOut(m_window.Italiano);
+            QApplication::processEvents();
+        }
+        return median(times);
+    }
+
+    // The same text into three fresh panes, then the window painted once.
+    double firstPaintFloor()
+    {
+        const QString reference = m_window.Memo2->toPlainText();
+        const QString scrambled = m_window.Italiano->toPlainText();
+        const QString contents
+            = m_window.Capitoli->itemText(0) + QLatin1Char('\n') + m_window.Capitoli->itemText(1);
+        std::vector<double> times;
+        for (int i = 0; i < m_repeats; ++i) {
+            auto first = freshPaneLike(m_window.Memo2);
+            auto second = freshPaneLike(m_window.Italiano);
+            auto third = freshPaneLike(m_window.Memo3);
+            first->raise();
+            second->raise();
+            third->raise();
+            QApplication::processEvents();
+            times.push_back(timeMs([&] {
+                first->setPlainText(reference);
+                second->setPlainText(scrambled);
+                third->setPlainText(contents);
+                m_window.repaint();
+            }));
+        }
+        return median(times);
+    }
+
     double chapterLoadFloor()
     {
         const QString reference = m_window.Memo2->toPlainText();
@@ -312,6 +357,11 @@ void benchChapter(const QString &name, const QByteArrayList &lines, int repeats,
     const double load = bench.chapterLoad();
     printRow(QStringLiteral("chapter load, %1").arg(name), load, bench.chapterLoadFloor(), "ms",
         QStringLiteral("≤ 1×"));
+    if (lines.size() >= 10000) {
+        const double shown = bench.chapterLoadToFirstPaint();
+        printRow(QStringLiteral("chapter load to first paint, %1").arg(name), shown, bench.firstPaintFloor(),
+            "ms", QStringLiteral("≤ 1×"));
+    }
     bench.typeHalf();
     const double firstCheck = bench.firstCheck();
     const double edit = bench.checkAfterEdit();
