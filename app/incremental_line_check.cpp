@@ -103,10 +103,9 @@ void IncrementalLineCheck::checkTyped(const DisplayedLinesCache::Change &typed)
     QList<CheckPaneUpdater::Recolouring> changes;
     for (qsizetype i = typed.all ? 0 : typed.first; i < std::min(end, listed); ++i) {
         const bool matches = m_typed.line(i) == m_reference.line(i);
-        auto shown = m_matches[static_cast<std::size_t>(i)];
-        if (shown == matches)
+        if (m_matches[static_cast<std::size_t>(i)] == matches)
             continue;
-        shown = matches;
+        m_matches[static_cast<std::size_t>(i)] = matches;
         m_matchCount += matches ? 1 : -1;
         changes.append({ i, matches ? kMatchColour : kMismatchColour });
     }
