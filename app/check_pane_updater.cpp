@@ -4,6 +4,37 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <private/qtextdocumentlayout_p.h>
+
+// Qt lays out every block after an edit again, down to the end of the
+// document, even after a change of colour alone, which moves no line. While
+// colourOnly is set, a change that keeps the document's length is only
+// repainted: the blocks keep their layouts, which read their colours from
+// the document when they are drawn.
+class ColourOnlyLayout : public QTextDocumentLayout
+{
+public:
+    using QTextDocumentLayout::QTextDocumentLayout;
+
+    bool colourOnly = false;
+
+protected:
+    void documentChanged(int from, int oldLength, int length) override
+    {
+        if (colourOnly && oldLength == length) {
+            const QTextBlock first = document()->findBlock(from);
+            const QTextBlock last = document()->findBlock(from + length);
+            const QRectF changed
+                = blockBoundingRect(first).united(blockBoundingRect(last.isValid() ? last : first));
+            if (changed.isEmpty())
+                Q_EMIT update();
+            else
+                Q_EMIT update(changed);
+            return;
+        }
+        QTextDocumentLayout::documentChanged(from, oldLength, length);
+    }
+};
 
 namespace {
 
@@ -12,12 +43,26 @@ bool sameLine(const TextPane::ColouredLine &a, const TextPane::ColouredLine &b)
     return a.colour == b.colour && a.text == b.text;
 }
 
+// As in a full build: the run of blocks coloured in one step, the blocks'
+// own format too, so that an empty line has the colour as well.
+void colourBlocks(QTextCursor &cursor, const QTextBlock &first, const QTextBlock &last, const QColor &colour)
+{
+    QTextCharFormat format;
+    format.setForeground(colour);
+    cursor.setPosition(first.position());
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    cursor.setBlockCharFormat(format);
+    cursor.setCharFormat(format);
+}
+
 } // namespace
 
 CheckPaneUpdater::CheckPaneUpdater(TextPane *pane, QObject *parent)
     : QObject(parent)
     , m_pane(pane)
+    , m_layout(new ColourOnlyLayout(pane->document()))
 {
+    pane->document()->setDocumentLayout(m_layout);
     connect(pane->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_writing)
             m_inStep = false;
@@ -85,8 +130,6 @@ void CheckPaneUpdater::rewrite(const QList<TextPane::ColouredLine> &lines, qsize
         cursor.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
         cursor.insertText(texts.join(QLatin1Char('\n')));
     }
-    // As in a full build: each run of one colour coloured in one step, the
-    // blocks too, so that an empty line has the colour as well.
     QTextBlock block = doc->findBlockByNumber(static_cast<int>(first));
     for (qsizetype runStart = first; runStart <= last;) {
         qsizetype runEnd = runStart;
@@ -95,15 +138,32 @@ void CheckPaneUpdater::rewrite(const QList<TextPane::ColouredLine> &lines, qsize
             ++runEnd;
             block = block.next();
         }
-        QTextCharFormat format;
-        format.setForeground(lines[runStart].colour);
-        cursor.setPosition(runFirst.position());
-        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        cursor.setBlockCharFormat(format);
-        cursor.setCharFormat(format);
+        colourBlocks(cursor, runFirst, block, lines[runStart].colour);
         block = block.next();
         runStart = runEnd + 1;
     }
     cursor.endEditBlock();
     doc->setUndoRedoEnabled(!m_pane->isReadOnly());
+}
+
+void CheckPaneUpdater::recolour(const QList<Recolouring> &changes)
+{
+    const QScopedValueRollback writing(m_writing, true);
+    const QScopedValueRollback colourOnly(m_layout->colourOnly, true);
+    QTextDocument *doc = m_pane->document();
+    QTextCursor cursor(doc);
+    for (qsizetype first = 0; first < changes.size();) {
+        const QColor &colour = changes[first].colour;
+        qsizetype last = first;
+        while (last + 1 < changes.size() && changes[last + 1].line == changes[last].line + 1
+            && changes[last + 1].colour == colour)
+            ++last;
+        cursor.beginEditBlock();
+        colourBlocks(cursor, doc->findBlockByNumber(static_cast<int>(changes[first].line)),
+            doc->findBlockByNumber(static_cast<int>(changes[last].line)), colour);
+        cursor.endEditBlock();
+        for (qsizetype i = first; i <= last; ++i)
+            m_shown[changes[i].line].colour = colour;
+        first = last + 1;
+    }
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+class ColourOnlyLayout;
+
 // Brings the check pane to a list of coloured lines. It remembers what it
 // wrote last and rewrites only the lines whose text or colour differ; when
 // the number of lines changed, when most lines differ, or when anything else
@@ -13,15 +15,31 @@
 class CheckPaneUpdater : public QObject
 {
 public:
+    struct Recolouring
+    {
+        qsizetype line;
+        QColor colour;
+    };
+
     explicit CheckPaneUpdater(TextPane *pane, QObject *parent = nullptr);
 
     void update(const QList<TextPane::ColouredLine> &lines);
+
+    // True while the pane shows what the last update or recolour wrote.
+    bool inStep() const { return m_inStep; }
+
+    // Gives lines of the pane, in ascending order, a new colour, their text
+    // kept. Costs the number of lines given, whatever the pane's size: a
+    // change of colour moves no line, so the pane is not laid out again.
+    // Only while inStep().
+    void recolour(const QList<Recolouring> &changes);
 
 private:
     void rebuild(const QList<TextPane::ColouredLine> &lines);
     void rewrite(const QList<TextPane::ColouredLine> &lines, qsizetype first, qsizetype last);
 
     TextPane *m_pane;
+    ColourOnlyLayout *m_layout;
     QList<TextPane::ColouredLine> m_shown;
     bool m_inStep = false;
     bool m_writing = false;

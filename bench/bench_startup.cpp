@@ -116,8 +116,8 @@ int main(int argc, char *argv[])
 
     const double bare = timeChild(QCoreApplication::applicationFilePath(), QStringLiteral("bare"));
     printRow(QStringLiteral("start-up to first paint, sample books (vs bare)"),
-        timeChild(sampleProgram, QStringLiteral("window")), bare, "ms", QStringLiteral("≤ 2.0×"));
+        timeChild(sampleProgram, QStringLiteral("window")), bare, "ms", QStringLiteral("≤ 1.3×"));
     printRow(QStringLiteral("start-up to first paint, 1,000 books (vs bare)"),
-        timeChild(thousandProgram, QStringLiteral("window")), bare, "ms", QStringLiteral("≤ 2.0×"));
+        timeChild(thousandProgram, QStringLiteral("window")), bare, "ms", QStringLiteral("≤ 1.3×"));
     return 0;
 }

@@ -1,7 +1,10 @@
 // The exercise window, offscreen at its maximised size: chapter load, the
 // first check of a chapter and the check after a one-character edit, each
-// beside its floor, for chapters of the sizes given (default 100 1000 10000),
-// then the two big inputs: 63,000 ordinary lines and one 1 MB line.
+// beside its floor, and a keystroke in the typing pane (typing half-way,
+// at the end, at the start) beside the same keystroke in a bare
+// QPlainTextEdit and a bare QTextEdit of the pane's size and font, for
+// chapters of the sizes given (default 100 1000 10000), then the two big
+// inputs: 63,000 ordinary lines and one 1 MB line.
 //
 // Usage: bench_window [--big|--no-big] [lines...]
 
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -71,6 +75,81 @@ std::unique_ptr<TextPane> freshPaneLike(const TextPane *model)
     return pane;
 }
 
+// Where the learner types in the keystroke rows.
+enum class Typing
+{
+    HalfWay,
+    AtTheEnd,
+    AtTheStart
+};
+
+QString typingName(Typing where)
+{
+    switch (where) {
+    case Typing::HalfWay:
+        return QStringLiteral("typing half-way");
+    case Typing::AtTheEnd:
+        return QStringLiteral("typing at the end");
+    case Typing::AtTheStart:
+        return QStringLiteral("key at the start");
+    }
+    return {};
+}
+
+// The typed text for a keystroke row: half the chapter's lines, or all of
+// them when typing at the end, the caret where the key goes.
+template <class Editor> void prepareTyping(Editor *editor, const QStringList &reference, Typing where)
+{
+    const qsizetype typed = where == Typing::AtTheEnd ? reference.size() : reference.size() / 2;
+    editor->setPlainText(reference.mid(0, typed).join(QLatin1Char('\n')));
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(where == Typing::AtTheStart ? QTextCursor::Start : QTextCursor::End);
+    editor->setTextCursor(cursor);
+    editor->setFocus();
+}
+
+// A key typed and removed again, in turn: each press and release timed with
+// the work the event loop then has (the check, the repaint).
+double typeKeys(QWidget *editor, int repeats)
+{
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        const bool type = i % 2 == 0;
+        const Qt::Key key = type ? Qt::Key_X : Qt::Key_Backspace;
+        const QString text = type ? QStringLiteral("x") : QString();
+        times.push_back(timeMs([&] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(editor, &release);
+            QApplication::processEvents();
+        }));
+    }
+    return median(times);
+}
+
+// A bare editor of the typing pane's size and font, alone in a window of
+// its own, set up as the typing pane is.
+template <class Editor>
+double bareKeystroke(const TextPane *model, const QStringList &reference, Typing where, int repeats)
+{
+    QWidget window;
+    window.resize(model->size());
+    Editor editor(&window);
+    editor.setGeometry(QRect(QPoint(), model->size()));
+    editor.setFont(model->font());
+    editor.setLineWrapMode(Editor::WidgetWidth);
+    editor.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    editor.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    window.show();
+    QApplication::processEvents();
+    prepareTyping(&editor, reference, where);
+    editor.document()->size();
+    QApplication::processEvents();
+    return typeKeys(&editor, repeats);
+}
+
 class WindowBench
 {
 public:
@@ -100,6 +179,51 @@ public:
                 layOut(m_window.Italiano);
             }));
             QApplication::processEvents();
+        }
+        return median(times);
+    }
+
+    // The other chapter until the window has painted it once: the panes are
+    // laid out only as far as the paint needs.
+    double chapterLoadToFirstPaint()
+    {
+        std::vector<double> times;
+        for (int i = 0; i < m_repeats; ++i) {
+            const QString chapter = m_window.Capitoletti->text() == QLatin1String("3") ? QStringLiteral("4")
+                                                                                       : QStringLiteral("3");
+            times.push_back(timeMs([&] {
+                m_window.Capitoletti->setText(chapter);
+                m_window.repaint();
+            }));
+            layOut(m_window.Memo2);
+            layOut(m_window.Italiano);
+            QApplication::processEvents();
+        }
+        return median(times);
+    }
+
+    // The same text into three fresh panes, then the window painted once.
+    double firstPaintFloor()
+    {
+        const QString reference = m_window.Memo2->toPlainText();
+        const QString scrambled = m_window.Italiano->toPlainText();
+        const QString contents
+            = m_window.Capitoli->itemText(0) + QLatin1Char('\n') + m_window.Capitoli->itemText(1);
+        std::vector<double> times;
+        for (int i = 0; i < m_repeats; ++i) {
+            auto first = freshPaneLike(m_window.Memo2);
+            auto second = freshPaneLike(m_window.Italiano);
+            auto third = freshPaneLike(m_window.Memo3);
+            first->raise();
+            second->raise();
+            third->raise();
+            QApplication::processEvents();
+            times.push_back(timeMs([&] {
+                first->setPlainText(reference);
+                second->setPlainText(scrambled);
+                third->setPlainText(contents);
+                m_window.repaint();
+            }));
         }
         return median(times);
     }
@@ -192,6 +316,27 @@ public:
         return median(times);
     }
 
+    struct Keystroke
+    {
+        double window;
+        double plainTextEdit;
+        double textEdit;
+    };
+
+    Keystroke keystroke(Typing where, int repeats)
+    {
+        const QStringList reference = m_window.Memo2->displayedLines();
+        prepareTyping(m_window.Memo3, reference, where);
+        // The first check after the typed text was set checks every line.
+        release();
+        QApplication::processEvents();
+        Keystroke result {};
+        result.window = typeKeys(m_window.Memo3, repeats);
+        result.plainTextEdit = bareKeystroke<QPlainTextEdit>(m_window.Memo3, reference, where, repeats);
+        result.textEdit = bareKeystroke<QTextEdit>(m_window.Memo3, reference, where, repeats);
+        return result;
+    }
+
     qsizetype checkLines() const { return m_window.RichEdit1->document()->blockCount(); }
 
 private:
@@ -211,7 +356,12 @@ void benchChapter(const QString &name, const QByteArrayList &lines, int repeats,
     WindowBench bench(lines, repeats);
     const double load = bench.chapterLoad();
     printRow(QStringLiteral("chapter load, %1").arg(name), load, bench.chapterLoadFloor(), "ms",
-        QStringLiteral("≤ 1.5×"));
+        QStringLiteral("≤ 1×"));
+    if (lines.size() >= 10000) {
+        const double shown = bench.chapterLoadToFirstPaint();
+        printRow(QStringLiteral("chapter load to first paint, %1").arg(name), shown, bench.firstPaintFloor(),
+            "ms", QStringLiteral("≤ 1×"));
+    }
     bench.typeHalf();
     const double firstCheck = bench.firstCheck();
     const double edit = bench.checkAfterEdit();
@@ -225,6 +375,16 @@ void benchChapter(const QString &name, const QByteArrayList &lines, int repeats,
                                                  : QStringLiteral("-");
     printRow(QStringLiteral("check after a 1-character edit, %1").arg(name) + displayed, edit, floor, "ms",
         target);
+    if (lines.size() < 100)
+        return;
+    for (const Typing where : { Typing::HalfWay, Typing::AtTheEnd, Typing::AtTheStart }) {
+        const WindowBench::Keystroke key = bench.keystroke(where, repeats < 7 ? 7 : 2 * repeats + 1);
+        const QString row = QStringLiteral("keystroke, %1, %2").arg(typingName(where), name);
+        printRow(row + QStringLiteral(", vs bare QPlainTextEdit"), key.window, key.plainTextEdit, "ms",
+            QStringLiteral("≤ 2×"));
+        printRow(row + QStringLiteral(", vs bare QTextEdit"), key.window, key.textEdit, "ms",
+            QStringLiteral("≤ 2×"));
+    }
 }
 
 } // namespace

@@ -15,7 +15,8 @@ packages=(
   libzip-dev libxml2-dev
   # tests: formatting, fuzzing and sanitizers, packages and their checks
   clang clang-format libclang-rt-14-dev dpkg-dev fakeroot file desktop-file-utils appstream strace lintian
-  # accessibility tests: switching Qt's accessibility on without a screen reader
+  # Qt's private headers: the check pane's text layout (build), and switching
+  # Qt's accessibility on without a screen reader (accessibility tests)
   qt6-base-private-dev
   # icons of the installed program, rendered from their drawing
   librsvg2-bin

@@ -102,7 +102,11 @@ void TextPane::setColouredLines(const QList<ColouredLine> &lines)
 
 void TextPane::showFirstLine()
 {
-    moveCursor(QTextCursor::Start);
+    // Runs after every key release: a caret already at the start is left
+    // alone, as moving it again costs a look-up of its place and a repaint.
+    const QTextCursor caret = textCursor();
+    if (caret.position() != 0 || caret.hasSelection())
+        moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 

@@ -5,11 +5,13 @@
 #include "font_size_spinner.h"
 #include "image_button.h"
 #include "incremental_line_check.h"
+#include "line_check.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QRandomGenerator>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -180,6 +182,24 @@ private:
     TextPane m_fullRebuild;
 };
 
+// Which of the two check colours the pixels of the pane's first line show.
+QColor drawnColourOfFirstLine(TextPane *pane)
+{
+    QCoreApplication::processEvents();
+    const QImage image = pane->viewport()->grab().toImage();
+    const QRectF line = pane->document()->documentLayout()->blockBoundingRect(pane->document()->begin());
+    int green = 0;
+    int red = 0;
+    for (int y = int(line.top()); y < int(line.bottom()) && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            green += pixel.green() > 80 && pixel.red() < 60 && pixel.blue() < 60 ? 1 : 0;
+            red += pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100 ? 1 : 0;
+        }
+    }
+    return green > 0 && red == 0 ? kMatchColour : red > 0 && green == 0 ? kMismatchColour : QColor();
+}
+
 } // namespace
 
 class IncrementalCheckTest : public QObject
@@ -217,6 +237,24 @@ private Q_SLOTS:
             }
             QVERIFY(ui.errors.isEmpty());
         }
+    }
+
+    // A line whose colour alone changes keeps its layout: it must still be
+    // drawn in the new colour.
+    void recolouredLineIsDrawnInItsNewColour()
+    {
+        WindowOverBook ui(QStringLiteral("3"));
+        QVERIFY(ui.isOpen());
+        TextPane *check = ui.window.RichEdit1;
+        ui.window.Memo3->setFocus();
+
+        QTest::keyClicks(ui.window.Memo3, QStringLiteral("uno due tre"));
+        QCOMPARE(drawnColourOfFirstLine(check), kMatchColour);
+        QTest::keyClick(ui.window.Memo3, Qt::Key_Backspace);
+        QCOMPARE(drawnColourOfFirstLine(check), kMismatchColour);
+        QTest::keyClicks(ui.window.Memo3, QStringLiteral("e"));
+        QCOMPARE(drawnColourOfFirstLine(check), kMatchColour);
+        QVERIFY(ui.errors.isEmpty());
     }
 };
 
