@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need,
 # only those that are missing. Uses sudo when not run as root.
-# --fixtures adds pandoc, which only scripts/make-import-fixtures.sh needs
-# (the committed EPUB fixtures are rebuilt with it; builds and CI are not).
+# --fixtures adds pandoc, calibre and LibreOffice Writer (large), which only
+# scripts/make-import-fixtures.sh needs (the committed EPUB fixtures are
+# rebuilt with them; builds and CI are not).
 set -euo pipefail
 
 packages=(
   # build and run
   build-essential ccache cmake pkg-config qt6-base-dev qt6-base-dev-tools fonts-liberation2
   # authoring tool's import
-  libzip-dev libxml2-dev
+  libzip-dev libxml2-dev libicu-dev
   # tests: formatting, fuzzing and sanitizers, packages and their checks
   clang clang-format libclang-rt-14-dev dpkg-dev fakeroot file desktop-file-utils appstream strace
   # accessibility tests: switching Qt's accessibility on without a screen reader
@@ -20,7 +21,7 @@ packages=(
   xvfb xauth openbox imagemagick
 )
 if [ "${1:-}" = "--fixtures" ]; then
-  packages+=(pandoc)
+  packages+=(pandoc calibre libreoffice-writer-nogui)
 fi
 
 missing=()

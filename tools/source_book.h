@@ -30,11 +30,23 @@ struct SourceChapter
     std::vector<SourceText> lines; // empty lines inside kept, none at either end
 };
 
+// What a reader left out of the source on purpose, said in the summary.
+struct SourceLeftOut
+{
+    std::vector<std::string> pages; // one kind a page: "cover", "title page", "contents", "notes"
+    long notes = 0; // notes dropped with their markers
+};
+
 struct SourceBook
 {
     SourceText title;
     std::vector<SourceText> frontLines; // author, source: none of them empty
     std::vector<SourceChapter> chapters;
+    SourceLeftOut leftOut;
+    // The words of the source that the chapters should hold (what the
+    // reader leaves out on the source's own word not counted); -1 when the
+    // reader keeps every line.
+    long sourceWords = -1;
 };
 
 // The text as written to a book: tabs and no-break spaces become blanks,

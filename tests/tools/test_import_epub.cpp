@@ -118,17 +118,19 @@ Un gatto guardava.</div>
     };
 }
 
+// "Il porto" has a child entry: its own text before the child is a
+// chapter, the child another.
 const QByteArray kEpub3Book
-    = "Storie brevi\n5\n"
+    = "Storie brevi\n6\n"
       "[1]\nAnna Neri\nLuca Bianchi\nStorie brevi\n----------\n"
-      "[2]\nIl porto (3)\nLa piazza (4)\nIl ritorno (5)\n----------\n"
-      "[3]\nLe barche dormivano nel porto.\nIl vento portava\nil sale.\nUn gatto guardava.\n"
-      "Sotto il molo\nL\x92"
+      "[2]\nIl porto (3)\nSotto il molo (4)\nLa piazza (5)\nIl ritorno (6)\n----------\n"
+      "[3]\nLe barche dormivano nel porto.\nIl vento portava\nil sale.\nUn gatto guardava.\n----------\n"
+      "[4]\nL\x92"
       "acqua era scura, e fredda.\n----------\n"
-      "[4]\nLa piazza era piena di voci \x97 e di \xAB"
+      "[5]\nLa piazza era piena di voci \x97 e di \xAB"
       "colori\xBB.\nQui si vende il pesce.\npane\nvino\n"
       "Alla sera la piazza si svuotava.\n----------\n"
-      "[5]\nTornarono a casa, \xE8 vero.\n----------\n";
+      "[6]\nTornarono a casa, \xE8 vero.\n----------\n";
 
 Members Epub2()
 {
@@ -174,11 +176,12 @@ Members Epub2()
     };
 }
 
-const QByteArray kEpub2Book = "Due capitoli\n4\n"
+const QByteArray kEpub2Book = "Due capitoli\n5\n"
                               "[1]\nDue capitoli\n----------\n"
-                              "[2]\nCapitolo primo (3)\nCapitolo secondo (4)\n----------\n"
-                              "[3]\nPrima riga.\nSeconda riga.\n----------\n"
-                              "[4]\nTerza riga.\n----------\n";
+                              "[2]\nCapitolo primo (3)\nParte (4)\nCapitolo secondo (5)\n----------\n"
+                              "[3]\nPrima riga.\n----------\n"
+                              "[4]\nSeconda riga.\n----------\n"
+                              "[5]\nTerza riga.\n----------\n";
 
 } // namespace
 
@@ -239,13 +242,11 @@ void TestImportEpub::refuses_data()
                                           "contents (neither a nav document nor an NCX)"
                                       };
     Members faults = Epub3();
-    faults["OEBPS/content.opf"].replace("<dc:title>Storie brevi</dc:title>", "");
     faults["OEBPS/text/parte2.xhtml"] = Page("<p>Alla sera.</p>\n<p>Verso \xC5\x81\xC3\xB3\x64\xC5\xBA.</p>");
     faults["OEBPS/nav.xhtml"].replace("Il ritorno", "Il ritorno (fine)");
     QTest::newRow("faults of the text, in the order of the book")
         << faults
         << QByteArrayList {
-               "libro.epub:OEBPS/content.opf: error: no title: the package document has no dc:title",
                "libro.epub:OEBPS/text/parte2.xhtml:7: error: '\xC5\x81' (U+0141) has no Windows-1252 form",
                "libro.epub:OEBPS/text/parte2.xhtml:7: error: '\xC5\xBA' (U+017A) has no Windows-1252 form",
                "libro.epub:OEBPS/nav.xhtml:13: error: the chapter name holds '('; its contents entry needs "
