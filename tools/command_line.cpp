@@ -90,17 +90,68 @@ ScrambleOptions parseScramble(const std::vector<std::string> &args)
     return options;
 }
 
+int parseLevel(const std::string &text)
+{
+    int level = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, level);
+    if (text.empty() || error != std::errc() || stop != end || level < 1 || level > 9)
+        throw UsageError("import: --level needs a whole number from 1 to 9, not '" + text + "'");
+    return level;
+}
+
+// Takes an import option that has a value, as "--name VALUE" or
+// "--name=VALUE"; false when args[i] is not the option.
+bool takeValue(const std::vector<std::string> &args, std::size_t &i, const std::string &name,
+    std::optional<std::string> &value)
+{
+    const std::string &arg = args[i];
+    if (arg == name) {
+        if (i + 1 == args.size())
+            throw UsageError("import: " + name + " needs a value");
+        value = args[++i];
+        return true;
+    }
+    if (arg.starts_with(name + "=")) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
 ImportOptions parseImport(const std::vector<std::string> &args)
 {
     ImportOptions options;
     std::vector<std::string> paths;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string &arg = args[i];
+        std::optional<std::string> value;
         if (takeSeedOrForce("import", args, i, options.seed, options.force))
             continue;
-        if (isOption(arg))
+        if (arg == "--replace") {
+            options.replace = true;
+        } else if (arg == "--list") {
+            options.list = true;
+        } else if (takeValue(args, i, "--level", value)) {
+            options.level = parseLevel(*value);
+        } else if (takeValue(args, i, "--notes", value)) {
+            if (*value != "keep" && *value != "drop")
+                throw UsageError("import: --notes takes keep or drop, not '" + *value + "'");
+            options.keepNotes = *value == "keep";
+        } else if (takeValue(args, i, "--title", options.title)
+            || takeValue(args, i, "--author", options.author)) {
+            continue;
+        } else if (isOption(arg)) {
             throw UsageError("import: unknown option '" + arg + "'");
-        paths.push_back(arg);
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (options.list) {
+        if (paths.size() != 1)
+            throw UsageError("import: --list needs one source and no book file, SOURCE");
+        options.sourcePath = paths[0];
+        return options;
     }
     if (paths.size() != 2)
         throw UsageError("import: needs a source and a book file, SOURCE BOOK.txt");

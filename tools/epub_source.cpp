@@ -6,6 +6,7 @@
 #include "epub_package.h"
 #include "epub_page_text.h"
 #include "epub_xml.h"
+#include "import_summary.h"
 #include "note_markup.h"
 #include "page_kinds.h"
 
@@ -27,7 +28,8 @@ struct ReadingText
     std::set<std::string> noteTargets;
     std::vector<PageKind> pageKinds;
     std::vector<std::u32string> pageTitles; // the text of each page's <title>
-    long sourceWords = 0;
+    std::vector<bool>
+        counted; // per line: its words count for the book's (no note, no page marked by the EPUB)
     long noteMarkers = 0;
     bool leadingTitle = false; // the title and creators at the start, on a page with text
 };
@@ -35,18 +37,6 @@ struct ReadingText
 std::u32string toU32(const std::string &text)
 {
     return QString::fromStdString(text).toStdU32String();
-}
-
-long wordsOf(const std::u32string &text)
-{
-    long words = 0;
-    bool inWord = false;
-    for (const char32_t c : text) {
-        const bool blank = c == U' ';
-        words += !blank && !inWord ? 1 : 0;
-        inWord = !blank;
-    }
-    return words;
 }
 
 bool isMarked(const EpubPackage &package, const EpubTarget &target)
@@ -118,8 +108,7 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
         for (const PageLine &line : page.lines) {
             ReadingLine read { normalisedText(line.text, where, line.line), line.headingLevel, pageIndex,
                 kind != PageKind::Text || line.note, line.style };
-            if (!line.note && !markedByEpub)
-                reading.sourceWords += wordsOf(read.text.text);
+            reading.counted.push_back(!line.note && !markedByEpub);
             reading.lines.push_back(std::move(read));
             reading.notes.push_back(line.note);
         }
@@ -192,10 +181,7 @@ void leaveOutLeadingTitle(ReadingText &reading, const std::vector<ContentsEntry>
     if (end != first || end == i || first == reading.lines.size())
         return;
     for (std::size_t k = i; k < end; ++k) {
-        if (!reading.lines[k].leftOut) {
-            reading.lines[k].leftOut = true;
-            reading.sourceWords -= wordsOf(reading.lines[k].text.text);
-        }
+        reading.lines[k].leftOut = true;
     }
     reading.leadingTitle = true;
 }
@@ -226,6 +212,28 @@ SourceChapter notesChapter(const ReadingText &reading, const std::string &archiv
             chapter.lines.push_back(reading.lines[k].text);
     }
     return chapter;
+}
+
+// The words the chapters should hold: those of every line that counts,
+// but the lines that the book holds otherwise: the title, the creators, the
+// chapter names (in the headings they were, and in a contents page).
+long sourceWords(const ReadingText &reading, const SourceBook &book)
+{
+    std::set<QString> named;
+    const auto add
+        = [&](const std::u32string &text) { named.insert(QString::fromStdU32String(text).toCaseFolded()); };
+    add(book.title.text);
+    for (const SourceText &line : book.frontLines)
+        add(line.text);
+    for (const SourceChapter &chapter : book.chapters)
+        add(chapter.name.text);
+    long words = 0;
+    for (std::size_t k = 0; k < reading.lines.size(); ++k) {
+        const std::u32string &text = reading.lines[k].text.text;
+        if (reading.counted[k] && !named.contains(QString::fromStdU32String(text).toCaseFolded()))
+            words += countWords(text);
+    }
+    return words;
 }
 
 std::u32string firstHeading(const ReadingText &reading)
@@ -292,7 +300,7 @@ SourceReading readEpubSource(const std::string &path, const EpubReadOptions &opt
             if (kind != PageKind::Text && (kind != PageKind::Notes || !options.keepNotes))
                 book.leftOut.pages.push_back(pageKindName(kind));
         }
-        book.sourceWords = reading.sourceWords;
+        book.sourceWords = sourceWords(reading, book);
         if (book.chapters.empty())
             result.findings.push_back(makeError(
                 path, 0, "no chapter: the EPUB holds no text outside its cover, title, contents and notes"));

@@ -50,8 +50,9 @@ struct SourceBook
 };
 
 // The text as written to a book: tabs and no-break spaces become blanks,
-// runs of blanks one blank, blanks at either end go, soft hyphens go (a
-// learner can neither see nor type them), and accents written as combining
+// runs of blanks one blank, blanks at either end go, soft hyphens and
+// invisible format characters (IsInvisibleFormat) go (a learner can
+// neither see nor type them), and accents written as combining
 // marks join their letters (Unicode NFC), so that "e" with a combining grave
 // is the one character U+00E8. columns gives the source column of each
 // character of the raw text, or is empty when unknown; the start column is

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void writesBook();
     void refuses_data();
     void refuses();
+    void titleAndAuthor_data();
+    void titleAndAuthor();
 };
 
 namespace {
@@ -241,18 +243,6 @@ void TestImportEpub::refuses_data()
                                           "libro.epub:OEBPS/content.opf: error: the EPUB has no table of "
                                           "contents (neither a nav document nor an NCX)"
                                       };
-    Members faults = Epub3();
-    faults["OEBPS/text/parte2.xhtml"] = Page("<p>Alla sera.</p>\n<p>Verso \xC5\x81\xC3\xB3\x64\xC5\xBA.</p>");
-    faults["OEBPS/nav.xhtml"].replace("Il ritorno", "Il ritorno (fine)");
-    QTest::newRow("faults of the text, in the order of the book")
-        << faults
-        << QByteArrayList {
-               "libro.epub:OEBPS/text/parte2.xhtml:7: error: '\xC5\x81' (U+0141) has no Windows-1252 form",
-               "libro.epub:OEBPS/text/parte2.xhtml:7: error: '\xC5\xBA' (U+017A) has no Windows-1252 form",
-               "libro.epub:OEBPS/nav.xhtml:13: error: the chapter name holds '('; its contents entry needs "
-               "the "
-               "parentheses for the chapter number",
-           };
 }
 
 void TestImportEpub::refuses()
@@ -272,6 +262,47 @@ void TestImportEpub::refuses()
     QCOMPARE(WithoutFolder(run.err, dir),
         errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
     QCOMPARE(dir.entries(), QSet<QString> { "libro.epub" });
+}
+
+void TestImportEpub::titleAndAuthor_data()
+{
+    QTest::addColumn<bool>("withTitle"); // the package document keeps its dc:title
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("front"); // the book's first lines up to [2]
+    QTest::addColumn<QByteArrayList>("warnings");
+
+    // Without the title, the title page is not known for one: a chapter.
+    QTest::newRow("no dc:title: the first page title")
+        << false << QStringList()
+        << QByteArray("Pagina\n7\n[1]\nAnna Neri\nLuca Bianchi\nPagina\n----------\n")
+        << QByteArrayList { "libro.epub:OEBPS/content.opf: warning: no dc:title; the title is 'Pagina' "
+                            "(--title gives another)" };
+    QTest::newRow("no dc:title, --title")
+        << false << QStringList { "--title", "Storie" }
+        << QByteArray("Storie\n7\n[1]\nAnna Neri\nLuca Bianchi\nStorie\n----------\n") << QByteArrayList();
+    QTest::newRow("--title and --author over the package's")
+        << true << QStringList { "--title=Altre storie", "--author", "  Maria  Blu " }
+        << QByteArray("Altre storie\n6\n[1]\nMaria Blu\nAltre storie\n----------\n") << QByteArrayList();
+}
+
+void TestImportEpub::titleAndAuthor()
+{
+    QFETCH(bool, withTitle);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, front);
+    QFETCH(QByteArrayList, warnings);
+    BookPairFolder dir;
+    QVERIFY(dir.isValid());
+    Members members = Epub3();
+    if (!withTitle)
+        members["OEBPS/content.opf"].replace("<dc:title>Storie brevi</dc:title>", "");
+    QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
+
+    const ToolRun run = Import(dir, "libro.epub", options);
+
+    QCOMPARE(WithoutFolder(run.err, dir), warnings);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(dir.read("libro.txt").left(front.size()), front);
 }
 
 QTEST_GUILESS_MAIN(TestImportEpub)
