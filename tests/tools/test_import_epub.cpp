@@ -21,6 +21,7 @@ private Q_SLOTS:
     void refuses();
     void titleAndAuthor_data();
     void titleAndAuthor();
+    void forceWritesMissingWords();
 };
 
 namespace {
@@ -178,6 +179,19 @@ Members Epub2()
     };
 }
 
+// A chapter's page whose lines are all links reads as a contents page.
+Members MostlyLinks()
+{
+    Members members = Epub3();
+    QByteArray links;
+    for (int i = 0; i < 3; ++i)
+        links += "<p><a href=\"parte1.xhtml\">Alla sera la piazza si svuotava e le voci dei pescatori "
+                 "tornavano "
+                 "verso il porto.</a></p>\n";
+    members["OEBPS/text/parte2.xhtml"] = Page(links);
+    return members;
+}
+
 const QByteArray kEpub2Book = "Due capitoli\n5\n"
                               "[1]\nDue capitoli\n----------\n"
                               "[2]\nCapitolo primo (3)\nParte (4)\nCapitolo secondo (5)\n----------\n"
@@ -243,6 +257,12 @@ void TestImportEpub::refuses_data()
                                           "libro.epub:OEBPS/content.opf: error: the EPUB has no table of "
                                           "contents (neither a nav document nor an NCX)"
                                       };
+    QTest::newRow("most words on a page taken for a contents page")
+        << MostlyLinks()
+        << QByteArrayList {
+               "libro.epub: error: only 47 % of the source's 85 words reach the chapters; check with "
+               "--list, choose --level, or write it anyway with --force"
+           };
 }
 
 void TestImportEpub::refuses()
@@ -303,6 +323,22 @@ void TestImportEpub::titleAndAuthor()
     QCOMPARE(WithoutFolder(run.err, dir), warnings);
     QCOMPARE(run.status, 0);
     QCOMPARE(dir.read("libro.txt").left(front.size()), front);
+}
+
+void TestImportEpub::forceWritesMissingWords()
+{
+    BookPairFolder dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteEpub(dir.filePath("libro.epub"), MostlyLinks()));
+
+    const ToolRun run = Import(dir, "libro.epub", { "--force" });
+
+    QCOMPARE(run.err, QByteArrayList());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(WithoutFolder(run.out, dir).value(0),
+        QByteArray(
+            "libro.txt, libro.tx2: book written: 4 chapters, 10 lines; left out: 4 pages (cover, title page, "
+            "contents), 2 notes"));
 }
 
 QTEST_GUILESS_MAIN(TestImportEpub)
