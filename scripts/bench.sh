@@ -2,7 +2,8 @@
 # Builds the benchmarks into build-bench/ (or $FRASORIO_BENCH_DIR) and prints
 # one table: each figure beside its floor, the ratio and the target ratio.
 # Figures are medians from one run on this machine; nothing here passes or
-# fails. Takes a few minutes (the 63,000-line chapter and the 100 MB pair).
+# fails. Takes a few minutes (the 63,000-line chapter, the 100 MB pair, and
+# pandoc on the 5 MB EPUB when it is installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${FRASORIO_BENCH_DIR:-build-bench}
@@ -11,7 +12,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF "${launcher[@]}" >/dev/null
-if ! cmake --build "$build_dir" -j 2 --target bench_window bench_book_pair bench_startup >"$build_dir/bench-build.log" 2>&1; then
+if ! cmake --build "$build_dir" -j 2 --target bench_window bench_book_pair bench_startup bench_import >"$build_dir/bench-build.log" 2>&1; then
   cat "$build_dir/bench-build.log" >&2
   exit 1
 fi
@@ -22,3 +23,4 @@ printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..66})" "$(printf -- '-%.0s' 
 "$build_dir/bench_window" 2>/dev/null
 "$build_dir/bench_book_pair"
 "$build_dir/bench_startup" 2>/dev/null
+"$build_dir/bench_import"
