@@ -160,6 +160,8 @@ std::vector<ContentsEntry> contentsEntries(
 void leaveOutLeadingTitle(ReadingText &reading, const std::vector<ContentsEntry> &entries,
     const std::u32string &title, const std::vector<std::u32string> &creators)
 {
+    if (reading.lines.empty())
+        return;
     std::size_t first = reading.lines.size();
     for (const ContentsEntry &entry : entries) {
         if (entry.position != kNoPosition && !entry.noteLink

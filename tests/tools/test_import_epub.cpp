@@ -257,6 +257,14 @@ void TestImportEpub::refuses_data()
                                           "libro.epub:OEBPS/content.opf: error: the EPUB has no table of "
                                           "contents (neither a nav document nor an NCX)"
                                       };
+    Members noText = Epub3();
+    for (const char *member :
+        { "OEBPS/text/parte1.xhtml", "OEBPS/text/parte2.xhtml", "OEBPS/text/parte 3.xhtml" })
+        noText[member] = Page(R"(<p><img src="foto.png" alt="una foto"/></p>)");
+    QTest::newRow("no text but the title page")
+        << noText
+        << QByteArrayList { "libro.epub: error: no chapter: the EPUB holds no text outside its cover, title, "
+                            "contents and notes" };
     QTest::newRow("most words on a page taken for a contents page")
         << MostlyLinks()
         << QByteArrayList {
