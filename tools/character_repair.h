@@ -26,7 +26,7 @@ bool isInvisibleFormat(char32_t c);
 std::u32string closeWindows1252Text(char32_t c);
 
 // Every character of the book (title, front lines, chapter names, lines;
-// control characters are CheckSourceBook's) with no Windows-1252 form: with
+// control characters are checkSourceBook's) with no Windows-1252 form: with
 // replace, written as its close text, with one warning per character:
 //   SOURCE: warning: 'ı' (U+0131) written as 'i' 99 times, first at ch03.xhtml:12 "…il sığınak…"
 // without it, one error per character, same form ("has no Windows-1252

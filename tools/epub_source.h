@@ -16,11 +16,11 @@ struct EpubReadOptions
 // Reads an EPUB 2 or 3 into a book. The title and the front lines (one per
 // creator) come from the package document's metadata; without a dc:title,
 // the first page title or heading is the title, with a warning. The pages
-// of the reading order are read (ReadPageText); covers, title pages,
+// of the reading order are read (readPageText); covers, title pages,
 // contents pages (as the guide or landmarks mark them or as
-// RecognisedPageKind finds them) and notes are left out and counted; the
-// rest is cut into chapters by ChapterRanges from the entries of the
-// navigation at every level (ReadEpubPackage), each named by its label,
+// recognisedPageKind finds them) and notes are left out and counted; the
+// rest is cut into chapters by chapterRanges from the entries of the
+// navigation at every level (readEpubPackage), each named by its label,
 // without its first line when that repeats its name. Places are
 // "ARCHIVE:MEMBER" and the member's line. Findings: an EPUB that cannot be
 // read (not a ZIP, DRM, no navigation: one error), no title, no text.

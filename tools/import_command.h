@@ -23,15 +23,15 @@ struct ImportOptions
     std::optional<std::string> author; // instead of the source's front lines
 };
 
-// The "import" command: reads the source (ReadPlainTextSource or
-// ReadEpubSource), puts in the title and author given, repairs chapter
-// names and, with replace, characters (RepairChapterNames,
-// RepairCharacters), checks it (CheckSourceBook, MissingWordsError unless
-// force), and with list prints its chapters (ChapterListing) and writes
+// The "import" command: reads the source (readPlainTextSource or
+// readEpubSource), puts in the title and author given, repairs chapter
+// names and, with replace, characters (repairChapterNames,
+// repairCharacters), checks it (checkSourceBook, missingWordsError unless
+// force), and with list prints its chapters (chapterListing) and writes
 // nothing; else writes the book file
-// (BookFileLines) and its companion (BuildCompanionLines with the seed, as
+// (bookFileLines) and its companion (buildCompanionLines with the seed, as
 // "scramble" does), each whole or not at all, then checks the pair as
-// "check" does and prints the book's summary (BookSummary), the check's
+// "check" does and prints the book's summary (bookSummary), the check's
 // findings and its summary to out.
 // Writes nothing, and prints every finding to err, when the book's name does
 // not end in ".txt", when either file exists and force is off, or when the

@@ -145,8 +145,8 @@ int headingLevel(const xmlNode *element)
     }
     if (!isElement(element, "p") && !isElement(element, "div"))
         return 0;
-    // Style names as LibreOffice ("Heading_20_1", "P1" with a heading
-    // parent is not seen here) and word processors write them.
+    // Paragraph styles as word processors name them in classes:
+    // "Heading_20_1", "heading1", "Heading-2", "Title".
     const QString classes = QString::fromStdString(attribute(element, "class").value_or(""));
     for (const QString &word : classes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         QString style = word.toLower();

@@ -15,8 +15,8 @@ namespace book_tools::note_markup {
 // A block of notes or one note (elements whose id is a note target count
 // as well, see collectNoteTargets): epub:type footnote(s), endnote(s),
 // rearnote(s); role doc-footnote, doc-endnote(s); a div or section of class
-// "footnotes" (pandoc's EPUB 2), or "sdfootnote"/"sdendnote" ids of
-// LibreOffice.
+// "footnotes" (pandoc's EPUB 2); a div with an id "sdfootnote1",
+// "sdendnote1" (LibreOffice's HTML, which EPUB makers take over).
 bool isNotes(const xmlNode *element);
 
 // A note's marker in the text: epub:type noteref, role doc-noteref, class

@@ -51,7 +51,7 @@ struct SourceBook
 
 // The text as written to a book: tabs and no-break spaces become blanks,
 // runs of blanks one blank, blanks at either end go, soft hyphens and
-// invisible format characters (IsInvisibleFormat) go (a learner can
+// invisible format characters (isInvisibleFormat) go (a learner can
 // neither see nor type them), and accents written as combining
 // marks join their letters (Unicode NFC), so that "e" with a combining grave
 // is the one character U+00E8. columns gives the source column of each

@@ -22,7 +22,7 @@ bool isControl(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-// Characters with no Windows-1252 form are RepairCharacters' findings.
+// Characters with no Windows-1252 form are repairCharacters' findings.
 void checkCharacters(const SourceText &line, Diagnostics &found)
 {
     std::set<char32_t> named;

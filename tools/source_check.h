@@ -14,7 +14,7 @@ Diagnostic sourceError(const SourceText &at, std::size_t index, std::string mess
 // line is 0: the reader has said there is none), and characters that
 // cannot be typed (control characters), each named once per line. The
 // characters with no Windows-1252 form and the parentheses of chapter
-// names are RepairCharacters' and RepairChapterNames'.
+// names are repairCharacters' and repairChapterNames'.
 Diagnostics checkSourceBook(const SourceBook &book);
 
 } // namespace book_tools
