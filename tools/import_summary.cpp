@@ -10,10 +10,14 @@ namespace {
 // 3411 as "3,411": English, as the rest of the tool's messages.
 std::string withSeparators(long number)
 {
-    std::string digits = std::to_string(number);
-    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(std::size_t(i), ",");
-    return digits;
+    const std::string digits = std::to_string(number);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 std::string counted(long number, const std::string &one, const std::string &many)
@@ -42,14 +46,14 @@ std::string leftOutText(const SourceLeftOut &leftOut)
         }
         std::string named;
         for (const std::string &kind : kinds)
-            named += (named.empty() ? "" : ", ") + kind;
+            named.append(named.empty() ? "" : ", ").append(kind);
         parts.push_back(counted(long(leftOut.pages.size()), "page", "pages") + " (" + named + ")");
     }
     if (leftOut.notes > 0)
         parts.push_back(counted(leftOut.notes, "note", "notes"));
     std::string text;
     for (const std::string &part : parts)
-        text += (text.empty() ? "" : ", ") + part;
+        text.append(text.empty() ? "" : ", ").append(part);
     return text;
 }
 
