@@ -12,7 +12,7 @@ class TextPane;
 // marks the blocks it touched, and refresh() lays out and reads only those
 // again; a change of the pane's wrap width or font marks every block. The
 // line counts of the blocks sit in a Fenwick tree, so that finding the block
-// of line i, or the first line of block b, costs log(blocks) and a re-wrap of
+// of line i, or the first line of block b, takes logarithmic time and a re-wrap of
 // one paragraph moves the lines after it without reading them again.
 class DisplayedLinesCache : public QObject
 {

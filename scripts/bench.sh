@@ -3,12 +3,13 @@
 # Builds the benchmarks (the preset "bench", in build-bench/) and prints
 # one table: each figure beside its floor, the ratio and the target ratio.
 # Figures are medians from one run on this machine; nothing here passes or
-# fails. Takes a few minutes (the 63,000-line chapter and the 100 MB pair).
+# fails. Takes a few minutes (the 63,000-line chapter, the 100 MB pair, and
+# pandoc on the 5 MB EPUB when it is installed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-bench
 cmake --preset bench >/dev/null
-if ! cmake --build "$build_dir" -j 2 --target bench_window bench_book_pair bench_startup >"$build_dir/bench-build.log" 2>&1; then
+if ! cmake --build "$build_dir" -j 2 --target bench_window bench_book_pair bench_startup bench_import >"$build_dir/bench-build.log" 2>&1; then
   cat "$build_dir/bench-build.log" >&2
   exit 1
 fi
@@ -19,3 +20,4 @@ printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..66})" "$(printf -- '-%.0s' 
 "$build_dir/bench_window" 2>/dev/null
 "$build_dir/bench_book_pair"
 "$build_dir/bench_startup" 2>/dev/null
+"$build_dir/bench_import"

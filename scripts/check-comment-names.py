@@ -26,7 +26,7 @@ for path in sources:
 
 candidates = [
     re.compile(r"`([A-Za-z_]\w*)`"),
-    re.compile(r"\b([A-Za-z_]\w*)\("),
+    re.compile(r"\b([A-Za-z_]\w*)\((?!s\))"),  # "note(s)" is a plural, not a call
     re.compile(r"\b([A-Z][a-z0-9]+(?:[A-Z][a-z0-9]*)+)\b"),
     re.compile(r"\b([a-z][a-z0-9]*(?:[A-Z][a-z0-9]*)+)\b"),
 ]

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the program need,
 # only those that are missing. Uses sudo when not run as root.
-# --fixtures adds pandoc, which only scripts/make-import-fixtures.sh needs
-# (the committed EPUB fixtures are rebuilt with it; builds and CI are not).
+# --fixtures adds pandoc, calibre and LibreOffice Writer (large), which only
+# scripts/make-import-fixtures.sh needs (the committed EPUB fixtures are
+# rebuilt with them; builds and CI are not).
 # --accessibility adds Orca, speech-dispatcher (its dummy output is used),
 # pyatspi and a D-Bus session launcher, for the screen reader test.
 set -euo pipefail
@@ -12,7 +13,7 @@ packages=(
   # build and run
   build-essential ccache cmake pkg-config qt6-base-dev qt6-base-dev-tools fonts-liberation2
   # authoring tool's import
-  libzip-dev libxml2-dev
+  libzip-dev libxml2-dev libicu-dev
   # tests: formatting, fuzzing and sanitizers, packages and their checks
   clang clang-format libclang-rt-14-dev dpkg-dev fakeroot file desktop-file-utils appstream strace lintian
   # Qt's private headers: the check pane's text layout (build), and switching
@@ -25,7 +26,7 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --fixtures) packages+=(pandoc) ;;
+    --fixtures) packages+=(pandoc calibre libreoffice-writer-nogui) ;;
     --accessibility) packages+=(orca speech-dispatcher at-spi2-core python3-pyatspi dbus-x11) ;;
     *) echo "Unknown option: $option" >&2; exit 2 ;;
   esac

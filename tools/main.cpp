@@ -40,9 +40,11 @@ int main(int argc, char *argv[])
 
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const int status = book_tools::runTool(args, std::cout, std::cerr);
+    // A long report fails while it is written; its errno is the reason.
+    const int writeError = std::ferror(stdout) ? errno : 0;
     errno = 0;
     std::cout.flush();
     if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
-        return outputFailed(errno);
+        return outputFailed(writeError != 0 ? writeError : errno);
     return status;
 }

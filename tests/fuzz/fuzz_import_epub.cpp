@@ -10,6 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    fuzz_import::checkImported(book_tools::readEpubSource("fonte.epub", bytes), std::uint32_t(size));
+    fuzz_import::checkImported(book_tools::readEpubSource("fonte.epub", {}, bytes), std::uint32_t(size));
     return 0;
 }

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void readsScrambleOptions();
     void readsCheckPaths();
     void readsImportOptions();
+    void readsImportChoices();
     void readsInstallOptions_data();
     void readsInstallOptions();
 };
@@ -52,6 +53,16 @@ void TestCommandLine::rejectsUsage_data()
                                                 << QByteArray("import: unknown option '--seme'");
     QTest::newRow("import seed without value") << QStringList { "import", "testo.md", "a.txt", "--seed" }
                                                << QByteArray("import: --seed needs a value");
+    QTest::newRow("import level 0") << QStringList { "import", "a.epub", "a.txt",
+        "--level=0" } << QByteArray("import: --level needs a whole number from 1 to 9, not '0'");
+    QTest::newRow("import level not a number") << QStringList { "import", "a.epub", "a.txt", "--level",
+        "due" } << QByteArray("import: --level needs a whole number from 1 to 9, not 'due'");
+    QTest::newRow("import notes neither keep nor drop") << QStringList { "import", "a.epub", "a.txt",
+        "--notes", "tieni" } << QByteArray("import: --notes takes keep or drop, not 'tieni'");
+    QTest::newRow("import title without value") << QStringList { "import", "a.epub", "a.txt", "--title" }
+                                                << QByteArray("import: --title needs a value");
+    QTest::newRow("import list with a book") << QStringList { "import", "--list", "a.epub",
+        "a.txt" } << QByteArray("import: --list needs one source and no book file, SOURCE");
     QTest::newRow("install without book")
         << QStringList { "install", "--force" } << QByteArray("install: no book file given");
     QTest::newRow("install with two books")
@@ -161,6 +172,23 @@ void TestCommandLine::readsImportOptions()
     QCOMPARE(options->bookPath, std::string("a.txt"));
     QCOMPARE(options->seed, 5u);
     QVERIFY(options->force);
+    QVERIFY(!options->replace && !options->list && !options->keepNotes);
+    QCOMPARE(options->level, 0);
+    QVERIFY(!options->title && !options->author);
+}
+
+void TestCommandLine::readsImportChoices()
+{
+    const auto request = book_tools::parseCommandLine({ "import", "--list", "--level", "2", "--notes=keep",
+        "--replace", "--title", "--force", "--author=Anna Neri", "libro.epub" });
+
+    const auto *options = std::get_if<book_tools::ImportOptions>(&request);
+    QVERIFY(options);
+    QCOMPARE(options->sourcePath, std::string("libro.epub"));
+    QVERIFY(options->list && options->replace && options->keepNotes && !options->force);
+    QCOMPARE(options->level, 2);
+    QCOMPARE(options->title.value_or(""), std::string("--force")); // a value, whatever it looks like
+    QCOMPARE(options->author.value_or(""), std::string("Anna Neri"));
 }
 
 void TestCommandLine::readsInstallOptions_data()

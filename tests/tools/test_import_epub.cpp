@@ -19,6 +19,9 @@ private Q_SLOTS:
     void writesBook();
     void refuses_data();
     void refuses();
+    void titleAndAuthor_data();
+    void titleAndAuthor();
+    void forceWritesMissingWords();
 };
 
 namespace {
@@ -118,17 +121,19 @@ Un gatto guardava.</div>
     };
 }
 
+// "Il porto" has a child entry: its own text before the child is a
+// chapter, the child another.
 const QByteArray kEpub3Book
-    = "Storie brevi\n5\n"
+    = "Storie brevi\n6\n"
       "[1]\nAnna Neri\nLuca Bianchi\nStorie brevi\n----------\n"
-      "[2]\nIl porto (3)\nLa piazza (4)\nIl ritorno (5)\n----------\n"
-      "[3]\nLe barche dormivano nel porto.\nIl vento portava\nil sale.\nUn gatto guardava.\n"
-      "Sotto il molo\nL\x92"
+      "[2]\nIl porto (3)\nSotto il molo (4)\nLa piazza (5)\nIl ritorno (6)\n----------\n"
+      "[3]\nLe barche dormivano nel porto.\nIl vento portava\nil sale.\nUn gatto guardava.\n----------\n"
+      "[4]\nL\x92"
       "acqua era scura, e fredda.\n----------\n"
-      "[4]\nLa piazza era piena di voci \x97 e di \xAB"
+      "[5]\nLa piazza era piena di voci \x97 e di \xAB"
       "colori\xBB.\nQui si vende il pesce.\npane\nvino\n"
       "Alla sera la piazza si svuotava.\n----------\n"
-      "[5]\nTornarono a casa, \xE8 vero.\n----------\n";
+      "[6]\nTornarono a casa, \xE8 vero.\n----------\n";
 
 Members Epub2()
 {
@@ -174,11 +179,25 @@ Members Epub2()
     };
 }
 
-const QByteArray kEpub2Book = "Due capitoli\n4\n"
+// A chapter's page whose lines are all links reads as a contents page.
+Members MostlyLinks()
+{
+    Members members = Epub3();
+    QByteArray links;
+    for (int i = 0; i < 3; ++i)
+        links += "<p><a href=\"parte1.xhtml\">Alla sera la piazza si svuotava e le voci dei pescatori "
+                 "tornavano "
+                 "verso il porto.</a></p>\n";
+    members["OEBPS/text/parte2.xhtml"] = Page(links);
+    return members;
+}
+
+const QByteArray kEpub2Book = "Due capitoli\n5\n"
                               "[1]\nDue capitoli\n----------\n"
-                              "[2]\nCapitolo primo (3)\nCapitolo secondo (4)\n----------\n"
-                              "[3]\nPrima riga.\nSeconda riga.\n----------\n"
-                              "[4]\nTerza riga.\n----------\n";
+                              "[2]\nCapitolo primo (3)\nParte (4)\nCapitolo secondo (5)\n----------\n"
+                              "[3]\nPrima riga.\n----------\n"
+                              "[4]\nSeconda riga.\n----------\n"
+                              "[5]\nTerza riga.\n----------\n";
 
 } // namespace
 
@@ -245,19 +264,19 @@ void TestImportEpub::refuses_data()
                                           "libro.epub:OEBPS/content.opf: error: the EPUB has no table of "
                                           "contents (neither a nav document nor an NCX)"
                                       };
-    Members faults = Epub3();
-    faults["OEBPS/content.opf"].replace("<dc:title>Storie brevi</dc:title>", "");
-    faults["OEBPS/text/parte2.xhtml"] = Page("<p>Alla sera.</p>\n<p>Verso \xC5\x81\xC3\xB3\x64\xC5\xBA.</p>");
-    faults["OEBPS/nav.xhtml"].replace("Il ritorno", "Il ritorno (fine)");
-    QTest::newRow("faults of the text, in the order of the book")
-        << faults
+    Members noText = Epub3();
+    for (const char *member :
+        { "OEBPS/text/parte1.xhtml", "OEBPS/text/parte2.xhtml", "OEBPS/text/parte 3.xhtml" })
+        noText[member] = Page(R"(<p><img src="foto.png" alt="una foto"/></p>)");
+    QTest::newRow("no text but the title page")
+        << noText
+        << QByteArrayList { "libro.epub: error: no chapter: the EPUB holds no text outside its cover, title, "
+                            "contents and notes" };
+    QTest::newRow("most words on a page taken for a contents page")
+        << MostlyLinks()
         << QByteArrayList {
-               "libro.epub:OEBPS/content.opf: error: no title: the package document has no dc:title",
-               "libro.epub:OEBPS/text/parte2.xhtml:7: error: '\xC5\x81' (U+0141) has no Windows-1252 form",
-               "libro.epub:OEBPS/text/parte2.xhtml:7: error: '\xC5\xBA' (U+017A) has no Windows-1252 form",
-               "libro.epub:OEBPS/nav.xhtml:13: error: the chapter name holds '('; its contents entry needs "
-               "the "
-               "parentheses for the chapter number",
+               "libro.epub: error: only 47 % of the source's 85 words reach the chapters; check with "
+               "--list, choose --level, or write it anyway with --force"
            };
 }
 
@@ -278,6 +297,63 @@ void TestImportEpub::refuses()
     QCOMPARE(WithoutFolder(run.err, dir),
         errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
     QCOMPARE(dir.entries(), QSet<QString> { "libro.epub" });
+}
+
+void TestImportEpub::titleAndAuthor_data()
+{
+    QTest::addColumn<bool>("withTitle"); // the package document keeps its dc:title
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("front"); // the book's first lines up to [2]
+    QTest::addColumn<QByteArrayList>("warnings");
+
+    // Without the title, the title page is not known for one: a chapter.
+    QTest::newRow("no dc:title: the first page title")
+        << false << QStringList()
+        << QByteArray("Pagina\n7\n[1]\nAnna Neri\nLuca Bianchi\nPagina\n----------\n")
+        << QByteArrayList { "libro.epub:OEBPS/content.opf: warning: no dc:title; the title is 'Pagina' "
+                            "(--title gives another)" };
+    QTest::newRow("no dc:title, --title")
+        << false << QStringList { "--title", "Storie" }
+        << QByteArray("Storie\n7\n[1]\nAnna Neri\nLuca Bianchi\nStorie\n----------\n") << QByteArrayList();
+    QTest::newRow("--title and --author over the package's")
+        << true << QStringList { "--title=Altre storie", "--author", "  Maria  Blu " }
+        << QByteArray("Altre storie\n6\n[1]\nMaria Blu\nAltre storie\n----------\n") << QByteArrayList();
+}
+
+void TestImportEpub::titleAndAuthor()
+{
+    QFETCH(bool, withTitle);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, front);
+    QFETCH(QByteArrayList, warnings);
+    BookPairFolder dir;
+    QVERIFY(dir.isValid());
+    Members members = Epub3();
+    if (!withTitle)
+        members["OEBPS/content.opf"].replace("<dc:title>Storie brevi</dc:title>", "");
+    QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
+
+    const ToolRun run = Import(dir, "libro.epub", options);
+
+    QCOMPARE(WithoutFolder(run.err, dir), warnings);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(dir.read("libro.txt").left(front.size()), front);
+}
+
+void TestImportEpub::forceWritesMissingWords()
+{
+    BookPairFolder dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(WriteEpub(dir.filePath("libro.epub"), MostlyLinks()));
+
+    const ToolRun run = Import(dir, "libro.epub", { "--force" });
+
+    QCOMPARE(run.err, QByteArrayList());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(WithoutFolder(run.out, dir).value(0),
+        QByteArray(
+            "libro.txt, libro.tx2: book written: 4 chapters, 10 lines; left out: 4 pages (cover, title page, "
+            "contents), 2 notes"));
 }
 
 QTEST_GUILESS_MAIN(TestImportEpub)

@@ -50,6 +50,10 @@ void TestImportRoundTrip::importedBookLoads_data()
     // Written by pandoc from the same text (scripts/make-import-fixtures.sh).
     QTest::newRow("EPUB 2 by pandoc") << "racconto-epub2.epub" << title << contents << firstLine;
     QTest::newRow("EPUB 3 by pandoc") << "racconto-epub3.epub" << title << contents << firstLine;
+    QTest::newRow("EPUB 3 by pandoc: cover, contents page, nested contents")
+        << "lanterna-pandoc-epub3.epub" << QStringLiteral("La lanterna")
+        << QStringList { "La lanterna (3)", "Il molo (4)", "La tempesta (5)", "Il mattino (6)" }
+        << QStringLiteral("Questa storia si racconta ancora al porto.");
 }
 
 void TestImportRoundTrip::importedBookLoads()

@@ -129,15 +129,6 @@ void TestImportText::reportsEveryError_data()
            };
     QTest::newRow("empty chapter name") << QByteArray(
         "# Titolo\n\t## \ntesto\n") << QByteArrayList { "testo.md:2:2: error: the chapter name is empty" };
-    QTest::newRow("parentheses in chapter names") << QByteArray("# Titolo\n## Uno (primo)\na\n## Due) \nb\n")
-                                                  << QByteArrayList {
-                                                         "testo.md:2:8: error: the chapter name holds '('; "
-                                                         "its contents entry needs the parentheses for "
-                                                         "the chapter number",
-                                                         "testo.md:4:7: error: the chapter name holds ')'; "
-                                                         "its contents entry needs the parentheses for "
-                                                         "the chapter number",
-                                                     };
     QTest::newRow("terminator and markers")
         << QByteArray("# ----------\n[2]\n## Uno\n  ----------\n[3]\t\n[2147483647]\n")
         << QByteArrayList {
@@ -147,14 +138,6 @@ void TestImportText::reportsEveryError_data()
                "testo.md:5:1: error: the line reads as the section marker [3]",
                "testo.md:6:1: error: the line reads as the section marker [2147483647]",
            };
-    QTest::newRow("characters without Windows-1252 form, each named once a line")
-        << QByteArray("# Titolo\n## Uno\n\xC5\x81\xC3\xB3\x64\xC5\xBA \xC5\x81\xC3\xB3\x64\xC5\xBA\n"
-                      "\xF0\x9F\x98\x80\n")
-        << QByteArrayList {
-               "testo.md:3:1: error: '\xC5\x81' (U+0141) has no Windows-1252 form",
-               "testo.md:3:4: error: '\xC5\xBA' (U+017A) has no Windows-1252 form",
-               "testo.md:4:1: error: '\xF0\x9F\x98\x80' (U+1F600) has no Windows-1252 form",
-           };
     QTest::newRow("control character")
         << QByteArray("# Titolo\n## Uno\nun\x07suono\n")
         << QByteArrayList { "testo.md:3:3: error: control character U+0007 cannot be typed" };
@@ -162,12 +145,10 @@ void TestImportText::reportsEveryError_data()
         << QByteArray("# Titolo\n## Uno\nperch\xE9 s\xEC\n")
         << QByteArrayList { "testo.md:3:6: error: not UTF-8 text; save the file as UTF-8" };
     QTest::newRow("every error of the file")
-        << QByteArray("# Titolo\n## A(\n\xE2\x82\xAC \xE2\x82\xBD\n----------\n")
+        << QByteArray("# Titolo\n## \n[4]\n----------\n")
         << QByteArrayList {
-               "testo.md:2:5: error: the chapter name holds '('; its contents entry needs the parentheses "
-               "for "
-               "the chapter number",
-               "testo.md:3:3: error: '\xE2\x82\xBD' (U+20BD) has no Windows-1252 form",
+               "testo.md:2:1: error: the chapter name is empty",
+               "testo.md:3:1: error: the line reads as the section marker [4]",
                "testo.md:4:1: error: the line reads as the terminator line; it would end the section",
            };
 }
@@ -253,8 +234,8 @@ void TestImportText::replacesWithForce()
 
     QCOMPARE(run.status, 0);
     QCOMPARE(WithoutFolder(run.out, dir),
-        QByteArrayList(
-            { "libro.txt, libro.tx2: book written, 1 chapter", "1 book checked: 0 errors, 0 warnings" }));
+        QByteArrayList({ "libro.txt, libro.tx2: book written: 1 chapter, 1 line",
+            "1 book checked: 0 errors, 0 warnings" }));
     QCOMPARE(dir.read("libro.txt"), kShortBook);
     QCOMPARE(dir.read("libro.tx2"), Replaced(kShortBook, "Uno (3)", "(3) Uno"));
     QCOMPARE(dir.entries(), (QSet<QString> { "testo.md", "libro.txt", "libro.tx2" }));

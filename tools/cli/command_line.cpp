@@ -4,6 +4,8 @@
 #include "frasorio_config.h"
 
 #include <charconv>
+#include <map>
+#include <set>
 #include <optional>
 
 namespace book_tools {
@@ -39,12 +41,15 @@ struct CommandShape
     bool takesForce = false; // --force
     bool doubleDashEndsOptions = false; // "--": all that follows is an operand
     std::string secondOperand; // empty: any number of operands; else the message for a second one
+    std::set<std::string> flags = {}; // options without a value, e.g. --list
+    std::set<std::string> valueOptions = {}; // "--name VALUE" or "--name=VALUE"
 };
 
 // Each: name, takes --seed, takes --force, "--" ends the options, message for a second operand.
 const CommandShape kCheckShape = { "check", false, false, true, "" };
 const CommandShape kScrambleShape = { "scramble", true, true, false, "scramble: one book file at a time" };
-const CommandShape kImportShape = { "import", true, true, false, "" };
+const CommandShape kImportShape = { "import", true, true, false, "", { "--replace", "--list" },
+    { "--level", "--notes", "--title", "--author" } };
 const CommandShape kInstallShape = { "install", false, true, false, "install: one book file at a time" };
 
 struct Arguments
@@ -52,7 +57,29 @@ struct Arguments
     std::vector<std::string> operands;
     std::optional<std::uint32_t> seed;
     bool force = false;
+    std::set<std::string> flags;
+    std::map<std::string, std::string> values; // the last value given wins
 };
+
+int parseLevel(const std::string &text)
+{
+    int level = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, level);
+    if (text.empty() || error != std::errc() || stop != end || level < 1 || level > 9)
+        throw UsageError("import: --level needs a whole number from 1 to 9, not '" + text + "'");
+    return level;
+}
+
+// The name of the value option that arg starts ("--title" for "--title" and
+// "--title=..."), or an empty string.
+std::string valueOptionOf(const CommandShape &shape, const std::string &arg)
+{
+    for (const std::string &name : shape.valueOptions)
+        if (arg == name || arg.starts_with(name + "="))
+            return name;
+    return {};
+}
 
 // Reads args[1...] as the shape says; throws UsageError at the first
 // argument that does not fit.
@@ -77,6 +104,16 @@ Arguments parseArguments(const CommandShape &shape, const std::vector<std::strin
             parsed.seed = parseSeed(args[++i]);
         } else if (shape.takesSeed && arg.starts_with(kSeedEquals)) {
             parsed.seed = parseSeed(arg.substr(kSeedEquals.size()));
+        } else if (shape.flags.contains(arg)) {
+            parsed.flags.insert(arg);
+        } else if (const std::string name = valueOptionOf(shape, arg); !name.empty()) {
+            if (arg == name) {
+                if (i + 1 == args.size())
+                    throw UsageError(shape.name + ": " + name + " needs a value");
+                parsed.values[name] = args[++i];
+            } else {
+                parsed.values[name] = arg.substr(name.size() + 1);
+            }
         } else {
             throw UsageError(shape.name + ": unknown option '" + arg + "'");
         }
@@ -107,13 +144,32 @@ ScrambleOptions parseScramble(const std::vector<std::string> &args)
 ImportOptions parseImport(const std::vector<std::string> &args)
 {
     const Arguments parsed = parseArguments(kImportShape, args);
-    if (parsed.operands.size() != 2)
-        throw UsageError("import: needs a source and a book file, SOURCE BOOK.txt");
     ImportOptions options;
-    options.sourcePath = parsed.operands[0];
-    options.bookPath = parsed.operands[1];
     options.seed = parsed.seed.value_or(options.seed);
     options.force = parsed.force;
+    options.replace = parsed.flags.contains("--replace");
+    options.list = parsed.flags.contains("--list");
+    if (const auto level = parsed.values.find("--level"); level != parsed.values.end())
+        options.level = parseLevel(level->second);
+    if (const auto notes = parsed.values.find("--notes"); notes != parsed.values.end()) {
+        if (notes->second != "keep" && notes->second != "drop")
+            throw UsageError("import: --notes takes keep or drop, not '" + notes->second + "'");
+        options.keepNotes = notes->second == "keep";
+    }
+    if (const auto title = parsed.values.find("--title"); title != parsed.values.end())
+        options.title = title->second;
+    if (const auto author = parsed.values.find("--author"); author != parsed.values.end())
+        options.author = author->second;
+    if (options.list) {
+        if (parsed.operands.size() != 1)
+            throw UsageError("import: --list needs one source and no book file, SOURCE");
+        options.sourcePath = parsed.operands[0];
+        return options;
+    }
+    if (parsed.operands.size() != 2)
+        throw UsageError("import: needs a source and a book file, SOURCE BOOK.txt");
+    options.sourcePath = parsed.operands[0];
+    options.bookPath = parsed.operands[1];
     return options;
 }
 
@@ -158,7 +214,9 @@ std::string usageText()
 {
     return R"(Usage: frasorio-libro check PATH...
        frasorio-libro scramble BOOK.txt [--seed N] [--force]
-       frasorio-libro import SOURCE BOOK.txt [--seed N] [--force]
+       frasorio-libro import SOURCE BOOK.txt [--seed N] [--force] [--replace]
+                      [--level N] [--notes keep|drop] [--title T] [--author A]
+       frasorio-libro import --list SOURCE [options as above]
        frasorio-libro install BOOK.txt [--force]
        frasorio-libro --help | --version
 
@@ -187,10 +245,14 @@ Commands:
       A book with errors that check reports is not scrambled; the errors are
       printed instead. The file is written whole or not at all.
 
-  import SOURCE BOOK.txt [--seed N] [--force]
+  import SOURCE BOOK.txt [--seed N] [--force] [--replace] [--level N]
+         [--notes keep|drop] [--title TEXT] [--author TEXT]
+  import --list SOURCE [the same options]
       Writes BOOK.txt and BOOK.tx2 (scrambled as by scramble) from SOURCE,
-      then checks the pair as check does. SOURCE is an EPUB (2 or 3) when
-      its name ends in .epub, else plain UTF-8 text:
+      prints what the book holds and what was left out ("book written: 12
+      chapters, 3,411 lines; left out: 2 pages (cover, contents), 40
+      notes"), then checks the pair as check does. SOURCE is an EPUB (2 or
+      3) when its name ends in .epub, else plain UTF-8 text:
           # Title
           Author, source (optional lines)
           ## First chapter name
@@ -198,16 +260,46 @@ Commands:
           ## Second chapter name
           ...
       Tabs and no-break spaces become blanks, runs of blanks one blank, and
-      blanks at either end of a line go. Errors, all reported as
-      SOURCE:LINE:COLUMN: error: message (an EPUB's page as
-      SOURCE:MEMBER:LINE): no title or a second one, no chapter, a chapter
-      name that is empty or holds ( or ), a line that reads as a marker
-      [n] or a terminator ----------, a character with no Windows-1252
-      form. An EPUB's chapters are the top-level entries of its table of
-      contents, leaving out the cover, title page and contents; an EPUB
-      with DRM or without a table of contents cannot be imported.
+      blanks at either end of a line go.
+      An EPUB's title and authors come from its metadata. Its chapters come
+      from its table of contents at every level: each entry without
+      entries below it is a chapter; an entry with entries below it (a
+      part) keeps its own text before the first of them as a chapter. Text
+      before the first entry is a chapter named by its first heading, else
+      by the title. When the contents has one level only, a chapter is
+      also split at the headings below its own (LibreOffice lists only the
+      parts). When the contents leads nowhere useful (no entry, only a
+      cover or title page, only notes), each heading of the highest level
+      starts a chapter, else each page is one. Left out, and counted in the
+      summary: covers, title pages and contents pages (as the EPUB marks
+      them, by a label such as Contents or Indice, or by holding only links
+      or only the title and authors); notes with their markers and
+      back-links; a chapter's first line when it repeats its name. When
+      fewer than 90 % of the EPUB's words reach the book, nothing is
+      written. A character with no Windows-1252 form is an error, reported
+      once with its count, its first place and the words around it.
+      Invisible format characters (zero-width, variation selectors) are
+      dropped; ( and ) in a chapter name are written as [ and ], with a
+      warning. Other errors, reported as SOURCE:LINE:COLUMN: error: message
+      (an EPUB's page as SOURCE:MEMBER:LINE): no title or a second one, no
+      chapter, an empty chapter name, a line that reads as a marker [n] or
+      a terminator ----------. An EPUB with DRM or without a table of
+      contents cannot be imported.
       --seed N   as for scramble
-      --force    replace an existing BOOK.txt or BOOK.tx2
+      --force    replace an existing BOOK.txt or BOOK.tx2, and write the
+                 book even when words are missing
+      --replace  write each character with no Windows-1252 form as a close
+                 one (a dotless i as i, a not-equal sign as !=, Cyrillic
+                 as Latin letters; emoji dropped), with one warning per
+                 character
+      --level N  the EPUB's chapters are its contents entries of depth N or
+                 less (1: the top level), each with the text of those below
+      --notes keep  the notes as a last chapter "Note" (default: drop)
+      --title TEXT, --author TEXT  instead of the source's title and front
+                 lines; an EPUB without a title otherwise takes its first
+                 page title, with a warning
+      --list     write nothing: print each chapter (number, name, lines,
+                 words, first line) and what is left out, to choose --level
       A source with errors writes nothing; each file is written whole or
       not at all.
 

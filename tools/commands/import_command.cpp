@@ -4,11 +4,13 @@
 #include "book_file.h"
 #include "book_folder.h"
 #include "book_writer.h"
+#include "character_repair.h"
 #include "check_command.h"
 #include "command_output.h"
 #include "companion_builder.h"
 #include "companion_check.h"
 #include "epub_source.h"
+#include "import_summary.h"
 #include "pair_check.h"
 #include "pair_writer.h"
 #include "plain_text_source.h"
@@ -73,20 +75,52 @@ SourceReading readPlainText(const std::string &path)
 }
 
 // An EPUB's findings come in the order of the book, page after page.
-SourceReading readEpub(const std::string &path)
+SourceReading readEpub(const std::string &path, const ImportOptions &options)
 {
-    SourceReading reading = readEpubSource(path);
+    SourceReading reading
+        = readEpubSource(path, { options.level, options.keepNotes, options.title.has_value() });
     Diagnostics textFaults = checkSourceBook(reading.book);
     reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
     return reading;
 }
 
-SourceReading readSource(const std::string &path)
+SourceText givenText(const std::string &text, const std::string &option)
 {
+    return normalisedText(QString::fromStdString(text).toStdU32String(), option, 0);
+}
+
+// The source as the book will hold it, with every finding: what the reader
+// found, the repairs, the faults that remain.
+SourceReading readSource(const ImportOptions &options, bool &unwritableCharacters)
+{
+    const std::string &path = options.sourcePath;
     SourceReading reading;
     if (!isReadableSource(path, reading.findings))
         return reading;
-    return isEpubName(path) ? readEpub(path) : readPlainText(path);
+    reading = isEpubName(path) ? readEpub(path, options) : readPlainText(path);
+    if (countErrors(reading.findings) > 0 && reading.book.chapters.empty())
+        return reading;
+    SourceBook &book = reading.book;
+    if (options.title)
+        book.title = givenText(*options.title, "--title");
+    if (options.author)
+        book.frontLines = { givenText(*options.author, "--author") };
+    Diagnostics repairs = repairChapterNames(book, path);
+    const Diagnostics characters = repairCharacters(book, path, options.replace);
+    unwritableCharacters = countErrors(characters) > 0;
+    repairs.insert(repairs.end(), characters.begin(), characters.end());
+    if (options.title || options.author) {
+        // The given texts have faults of their own.
+        SourceBook given { book.title, book.frontLines, {}, {}, -1 };
+        const Diagnostics faults = checkSourceBook(given);
+        repairs.insert(repairs.end(), faults.begin(), faults.end());
+    }
+    if (!options.force) {
+        if (const std::optional<Diagnostic> missing = missingWordsError(book, path))
+            repairs.push_back(*missing);
+    }
+    reading.findings.insert(reading.findings.end(), repairs.begin(), repairs.end());
+    return reading;
 }
 
 // Both files in memory, checked as "check" would check them on disk.
@@ -108,6 +142,14 @@ BookPair buildPair(const SourceBook &source, const std::string &bookPath, std::u
 
 int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err)
 {
+    if (options.list) {
+        bool unwritableCharacters = false;
+        const SourceReading reading = readSource(options, unwritableCharacters);
+        printFindings(reading.findings, err);
+        if (!reading.book.chapters.empty())
+            out << chapterListing(reading.book);
+        return countErrors(reading.findings) > 0 ? 1 : 0;
+    }
     const std::string &bookPath = options.bookPath;
     // The companion's name comes from replacing the last four characters.
     if (!book::hasBookExtension(bookPath)) {
@@ -119,10 +161,15 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
             "the file already exists; use --force to replace it", err))
         return 1;
 
-    const SourceReading reading = readSource(options.sourcePath);
+    bool unwritableCharacters = false;
+    const SourceReading reading = readSource(options, unwritableCharacters);
     printFindings(reading.findings, err);
     if (countErrors(reading.findings) > 0) {
-        printError(bookPath, "the source has errors; nothing written", err);
+        printError(bookPath,
+            unwritableCharacters ? "the source has errors; nothing written (--replace writes the characters "
+                                   "without a Windows-1252 form as close ones)"
+                                 : "the source has errors; nothing written",
+            err);
         return 1;
     }
 
@@ -142,8 +189,7 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
             << '\n';
         return 1;
     }
-    out << bookPath << ", " << companionPath << ": book written, " << reading.book.chapters.size()
-        << (reading.book.chapters.size() == 1 ? " chapter\n" : " chapters\n");
+    out << bookPath << ", " << companionPath << ": book written: " << bookSummary(reading.book) << '\n';
     return runCheck({ bookPath }, out);
 }
 

@@ -1,5 +1,7 @@
 #include "source_book.h"
 
+#include "character_repair.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -69,7 +71,7 @@ SourceText normalisedText(
     const bool knownColumns = columns.size() == raw.size();
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const char32_t c = raw[i];
-        if (c == kSoftHyphen)
+        if (c == kSoftHyphen || isInvisibleFormat(c))
             continue;
         const bool blank = isBlank(c);
         if (blank && (result.text.empty() || result.text.back() == U' '))

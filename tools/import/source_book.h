@@ -30,16 +30,29 @@ struct SourceChapter
     std::vector<SourceText> lines; // empty lines inside kept, none at either end
 };
 
+// What a reader left out of the source on purpose, said in the summary.
+struct SourceLeftOut
+{
+    std::vector<std::string> pages; // one kind a page: "cover", "title page", "contents", "notes"
+    long notes = 0; // notes dropped with their markers
+};
+
 struct SourceBook
 {
     SourceText title;
     std::vector<SourceText> frontLines; // author, source: none of them empty
     std::vector<SourceChapter> chapters;
+    SourceLeftOut leftOut;
+    // The words of the source that the chapters should hold (what the
+    // reader leaves out on the source's own word not counted); -1 when the
+    // reader keeps every line.
+    long sourceWords = -1;
 };
 
 // The text as written to a book: tabs and no-break spaces become blanks,
-// runs of blanks one blank, blanks at either end go, soft hyphens go (a
-// learner can neither see nor type them), and accents written as combining
+// runs of blanks one blank, blanks at either end go, soft hyphens and
+// invisible format characters (isInvisibleFormat) go (a learner can
+// neither see nor type them), and accents written as combining
 // marks join their letters (Unicode NFC), so that "e" with a combining grave
 // is the one character U+00E8. columns gives the source column of each
 // character of the raw text, or is empty when unknown; the start column is

@@ -2,7 +2,6 @@
 
 #include "book_file.h"
 #include "section_index.h"
-#include "windows1252.h"
 
 #include <cstdio>
 #include <set>
@@ -23,18 +22,15 @@ bool isControl(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
+// Characters with no Windows-1252 form are repairCharacters' findings.
 void checkCharacters(const SourceText &line, Diagnostics &found)
 {
     std::set<char32_t> named;
     for (std::size_t i = 0; i < line.text.size(); ++i) {
         const char32_t c = line.text[i];
-        const bool control = isControl(c);
-        if ((!control && windows1252::canEncode(c)) || !named.insert(c).second)
-            continue;
-        found.push_back(sourceError(line, i,
-            control ? "control character " + codePointName(c) + " cannot be typed"
-                    : "'" + toUtf8(std::u32string(1, c)) + "' (" + codePointName(c)
-                    + ") has no Windows-1252 form"));
+        if (isControl(c) && named.insert(c).second)
+            found.push_back(
+                sourceError(line, i, "control character " + codePointName(c) + " cannot be typed"));
     }
 }
 
@@ -53,12 +49,6 @@ void checkChapterName(const SourceText &name, Diagnostics &found)
 {
     if (name.text.empty())
         found.push_back(sourceError(name, 0, "the chapter name is empty"));
-    const std::size_t parenthesis = name.text.find_first_of(U"()");
-    if (parenthesis != std::u32string::npos) {
-        found.push_back(sourceError(name, parenthesis,
-            "the chapter name holds '" + toUtf8(name.text.substr(parenthesis, 1))
-                + "'; its contents entry needs the parentheses for the chapter number"));
-    }
     checkCharacters(name, found);
 }
 

@@ -10,11 +10,11 @@ Diagnostic sourceError(const SourceText &at, std::size_t index, std::string mess
 
 // The faults of the text that no book may hold, each reported where it is,
 // all of them: a line that reads as a terminator or a marker (it would end
-// or shadow a section), a chapter name that is empty or holds "(" or ")"
-// (it would break its contents entry's number), an empty title (unless its
-// line is 0: the reader has said there is none), and characters with no
-// Windows-1252 form or that cannot be typed (control characters), each
-// named once per line.
+// or shadow a section), an empty chapter name, an empty title (unless its
+// line is 0: the reader has said there is none), and characters that
+// cannot be typed (control characters), each named once per line. The
+// characters with no Windows-1252 form and the parentheses of chapter
+// names are repairCharacters' and repairChapterNames'.
 Diagnostics checkSourceBook(const SourceBook &book);
 
 } // namespace book_tools

@@ -54,22 +54,20 @@ EpubLabel labelOf(const xmlNode *node, const std::string &member)
     return { textOf(node), member, lineOf(node) };
 }
 
-// The top-level entries of an EPUB 3 nav: the links (or their stand-ins)
-// of the first list's items.
-void readNavEntries(xmlNode *nav, const std::string &member, std::vector<EpubEntry> &entries)
+// The entries of an EPUB 3 nav list and of the lists nested in its items,
+// in document order: the links (or their stand-ins) of the items.
+void readNavEntries(xmlNode *list, const std::string &member, int depth, std::vector<EpubEntry> &entries)
 {
-    xmlNode *list = findFirst(nav, "ol");
-    if (!list)
-        return;
     for (xmlNode *item : childElements(list, "li")) {
-        // An item whose heading is a span has no target of its own.
+        // An item whose heading is a span has no target of its own, but
+        // its children do.
         const std::vector<xmlNode *> links = childElements(item, "a");
         const std::optional<std::string> href
             = links.empty() ? std::nullopt : attribute(links.front(), "href");
-        if (!href)
-            continue;
-        xmlNode *link = links.front();
-        entries.push_back({ labelOf(link, member), resolveHref(member, *href) });
+        if (href)
+            entries.push_back({ labelOf(links.front(), member), resolveHref(member, *href), depth });
+        for (xmlNode *nested : childElements(item, "ol"))
+            readNavEntries(nested, member, depth + 1, entries);
     }
 }
 
@@ -80,18 +78,35 @@ bool readNav(const EpubArchive &archive, const std::string &archivePath, const s
     bool found = false;
     for (xmlNode *element : findAll(xmlDocGetRootElement(nav.get()), "nav")) {
         if (attributeHasWord(element, "type", "toc") && !found) {
-            readNavEntries(element, member, package.entries);
+            if (xmlNode *list = findFirst(element, "ol"))
+                readNavEntries(list, member, 1, package.entries);
             found = true;
         } else if (attributeHasWord(element, "type", "landmarks")) {
             for (xmlNode *link : findAll(element, "a")) {
-                const bool skipped = attributeHasWord(link, "type", "cover")
-                    || attributeHasWord(link, "type", "titlepage") || attributeHasWord(link, "type", "toc");
-                if (skipped && attribute(link, "href"))
-                    package.notChapters.push_back(resolveHref(member, *attribute(link, "href")));
+                for (const char *kind : { "cover", "titlepage", "toc" }) {
+                    if (attributeHasWord(link, "type", kind) && attribute(link, "href")) {
+                        package.notChapters.push_back(resolveHref(member, *attribute(link, "href")));
+                        package.markedPages.emplace_back(package.notChapters.back(), kind);
+                    }
+                }
             }
         }
     }
     return found;
+}
+
+void readNavPoints(xmlNode *parent, const std::string &member, int depth, std::vector<EpubEntry> &entries)
+{
+    for (xmlNode *point : childElements(parent, "navPoint")) {
+        const std::vector<xmlNode *> navLabels = childElements(point, "navLabel");
+        xmlNode *label = navLabels.empty() ? nullptr : findFirst(navLabels.front(), "text");
+        const std::vector<xmlNode *> contents = childElements(point, "content");
+        const std::optional<std::string> source
+            = contents.empty() ? std::nullopt : attribute(contents.front(), "src");
+        if (label && source)
+            entries.push_back({ labelOf(label, member), resolveHref(member, *source), depth });
+        readNavPoints(point, member, depth + 1, entries);
+    }
 }
 
 bool readNcx(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
@@ -101,13 +116,7 @@ bool readNcx(const EpubArchive &archive, const std::string &archivePath, const s
     xmlNode *navMap = findFirst(xmlDocGetRootElement(ncx.get()), "navMap");
     if (!navMap)
         return false;
-    for (xmlNode *point : childElements(navMap, "navPoint")) {
-        xmlNode *label = findFirst(point, "text");
-        xmlNode *content = findFirst(point, "content");
-        const std::optional<std::string> source = content ? attribute(content, "src") : std::nullopt;
-        if (label && source)
-            package.entries.push_back({ labelOf(label, member), resolveHref(member, *source) });
-    }
+    readNavPoints(navMap, member, 1, package.entries);
     return true;
 }
 
@@ -164,13 +173,17 @@ EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archi
     }
     for (xmlNode *reference : findAll(findFirst(root, "guide"), "reference")) {
         const std::string type = attribute(reference, "type").value_or("");
-        if (type == "cover" || type == "title-page" || type == "toc")
+        if (type == "cover" || type == "title-page" || type == "toc") {
             package.notChapters.push_back(resolveHref(opfMember, attribute(reference, "href").value_or("")));
+            package.markedPages.emplace_back(
+                package.notChapters.back(), type == "title-page" ? "titlepage" : type);
+        }
     }
 
     bool haveNavigation = false;
     if (!navMember.empty() && archive.has(navMember)) {
         package.notChapters.push_back({ navMember, "" });
+        package.navMember = navMember;
         haveNavigation = readNav(archive, archivePath, navMember, package);
     }
     // The NCX is the one the spine names, else the one of its media type.

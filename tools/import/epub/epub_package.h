@@ -30,6 +30,7 @@ struct EpubEntry
 {
     EpubLabel label;
     EpubTarget target;
+    int depth = 1; // 1 for a top-level entry, 2 for its children, ...
 };
 
 // What the package document and the navigation say about the book.
@@ -39,10 +40,13 @@ struct EpubPackage
     std::optional<EpubLabel> title; // the first dc:title
     std::vector<EpubLabel> creators; // every dc:creator, in order
     std::vector<std::string> spine; // the pages in reading order
-    std::vector<EpubEntry> entries; // top-level table of contents entries, in order
+    std::vector<EpubEntry> entries; // every table of contents entry at every level, in document order
     // The cover, the title page and the table of contents, as the EPUB 3
     // landmarks or the EPUB 2 guide name them, and the navigation document.
     std::vector<EpubTarget> notChapters;
+    // The same with their kind: "cover", "titlepage" or "toc".
+    std::vector<std::pair<EpubTarget, std::string>> markedPages;
+    std::string navMember; // the EPUB 3 navigation document, or empty
 };
 
 // Reads META-INF/container.xml, the package document it names, and the

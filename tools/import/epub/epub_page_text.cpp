@@ -1,6 +1,7 @@
 #include "epub_page_text.h"
 
 #include "epub_xml.h"
+#include "note_markup.h"
 
 #include <QString>
 
@@ -26,45 +27,6 @@ bool isOneOf(const xmlNode *node, const auto &names)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool isHeading(const xmlNode *node)
-{
-    const std::string_view name = localNameOf(node->name);
-    return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
-}
-
-bool isNoteMarker(const xmlNode *node)
-{
-    if (isElement(node, "a")) {
-        return attributeHasWord(node, "type", "noteref") || attributeHasWord(node, "role", "doc-noteref")
-            || attributeHasWord(node, "class", "footnote-ref");
-    }
-    if (!isElement(node, "sup"))
-        return false;
-    const xmlNode *only = nullptr;
-    for (const xmlNode *child = node->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE) {
-            if (only)
-                return false;
-            only = child;
-        } else if (child->type == XML_TEXT_NODE && !textOf(child).empty()
-            && textOf(child).find_first_not_of(" \t\r\n") != std::string::npos) {
-            return false;
-        }
-    }
-    return isElement(only, "a") && attribute(only, "href");
-}
-
-bool isNotes(const xmlNode *node)
-{
-    for (const std::string_view word :
-        { "footnote", "footnotes", "endnote", "endnotes", "rearnote", "rearnotes" }) {
-        if (attributeHasWord(node, "type", word))
-            return true;
-    }
-    return attributeHasWord(node, "role", "doc-endnotes") || attributeHasWord(node, "role", "doc-footnote")
-        || attributeHasWord(node, "role", "doc-endnote");
-}
-
 bool isBlank(const std::u32string &text)
 {
     return text.find_first_not_of(U" \t\u00A0") == std::u32string::npos;
@@ -73,8 +35,11 @@ bool isBlank(const std::u32string &text)
 class PageWalker
 {
 public:
-    explicit PageWalker(const std::set<std::string> &targetIds)
-        : m_targetIds(targetIds)
+    PageWalker(const std::string &member, const std::set<std::string> &targetIds,
+        const std::set<std::string> &noteTargets)
+        : m_member(member)
+        , m_targetIds(targetIds)
+        , m_noteTargets(noteTargets)
     {
     }
 
@@ -98,21 +63,47 @@ private:
     void walkElement(const xmlNode *element)
     {
         markAnchor(element);
-        if (isOneOf(element, kSilentElements) || isNoteMarker(element) || isNotes(element))
+        if (note_markup::isNoteMarker(element, m_member, m_noteTargets)) {
+            m_page.noteMarkers += m_noteDepth == 0 ? 1 : 0;
+            return;
+        }
+        if (isOneOf(element, kSilentElements) || note_markup::isBackLink(element))
             return;
         if (isElement(element, "br")) {
             endLine();
             return;
         }
-        const bool block = isOneOf(element, kBlockElements);
+        const bool noteTarget = isNoteTarget(element);
+        const bool blockElement = isOneOf(element, kBlockElements);
+        // An empty anchor of a note makes the line it opens a note.
+        if (noteTarget && !blockElement && textOf(element).empty())
+            m_anchoredNote = true;
+        const bool notes = note_markup::isNotes(element) || (noteTarget && blockElement);
+        const int level = note_markup::headingLevel(element);
+        const bool block = notes || level > 0 || blockElement;
+        const bool link = isElement(element, "a") && attribute(element, "href");
         if (block)
             endLine();
-        const bool heading = isHeading(element);
-        m_headingDepth += heading ? 1 : 0;
+        const int outerLevel = m_headingLevel;
+        std::string outerStyle = m_blockStyle;
+        if (block)
+            m_blockStyle = attribute(element, "class").value_or("");
+        m_headingLevel = level > 0 && m_headingLevel == 0 ? level : m_headingLevel;
+        m_noteDepth += notes ? 1 : 0;
+        m_linkDepth += link ? 1 : 0;
         walk(element);
         if (block)
             endLine();
-        m_headingDepth -= heading ? 1 : 0;
+        m_headingLevel = outerLevel;
+        m_blockStyle = std::move(outerStyle);
+        m_noteDepth -= notes ? 1 : 0;
+        m_linkDepth -= link ? 1 : 0;
+    }
+
+    bool isNoteTarget(const xmlNode *element) const
+    {
+        const std::optional<std::string> id = attribute(element, "id");
+        return id && !m_noteTargets.empty() && m_noteTargets.contains(m_member + "#" + *id);
     }
 
     void markAnchor(const xmlNode *element)
@@ -136,7 +127,13 @@ private:
         if (isBlank(m_current.text) && !isBlank(text))
             m_current.line = lineOf(node);
         m_current.text += text;
-        m_current.heading = m_current.heading || m_headingDepth > 0;
+        if (m_linkDepth > 0)
+            m_current.linkedLength += text.size();
+        if (m_current.headingLevel == 0)
+            m_current.headingLevel = m_headingLevel;
+        if (m_current.style.empty())
+            m_current.style = m_blockStyle;
+        m_current.note = m_current.note || m_noteDepth > 0 || m_anchoredNote;
     }
 
     void endLine()
@@ -144,22 +141,28 @@ private:
         if (!isBlank(m_current.text))
             m_page.lines.push_back(m_current);
         m_current = {};
+        m_anchoredNote = false;
     }
 
+    const std::string &m_member;
     const std::set<std::string> &m_targetIds;
+    const std::set<std::string> &m_noteTargets;
     PageText m_page;
     PageLine m_current;
-    int m_headingDepth = 0;
+    int m_headingLevel = 0;
+    int m_noteDepth = 0;
+    int m_linkDepth = 0;
+    bool m_anchoredNote = false;
+    std::string m_blockStyle;
 };
 
 } // namespace
 
-PageText readPageText(
-    std::string_view bytes, const std::string &where, const std::set<std::string> &targetIds)
+PageText readPageText(xmlDoc *page, const std::string &member, const std::set<std::string> &targetIds,
+    const std::set<std::string> &noteTargets)
 {
-    const Document page = parseHtml(bytes, where);
-    PageWalker walker(targetIds);
-    walker.walk(reinterpret_cast<const xmlNode *>(page.get()));
+    PageWalker walker(member, targetIds, noteTargets);
+    walker.walk(reinterpret_cast<const xmlNode *>(page));
     return walker.take();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <libxml/tree.h>
+
 #include <map>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace book_tools {
@@ -13,24 +14,29 @@ struct PageLine
 {
     std::u32string text; // HTML white space already made blanks
     long line = 0; // where its text starts in the page
-    bool heading = false; // from h1 to h6
+    int headingLevel = 0; // 1 to 6 for a heading (note_markup::headingLevel), else 0
+    bool note = false; // the text of a note
+    std::size_t linkedLength = 0; // how many of its characters are a link's text
+    std::string style; // the class of the block it starts in
 };
 
 struct PageText
 {
     std::vector<PageLine> lines; // none of them blank
     std::map<std::string, std::size_t> anchors; // a target id: the index of the first line after it
+    long noteMarkers = 0; // note markers left out of the text
 };
 
-// The text of an XHTML page, one line per paragraph-level element (p, li,
+// The text of an XHTML page (member of the archive, parsed with
+// epub_xml::parseHtml), one line per paragraph-level element (p, li,
 // blockquote, headings, div and the like; text directly in a div between
 // its blocks is a line of its own); br ends a line; inline elements give
-// their text; head, scripts, styles, images, footnote markers (links of
-// type noteref, or a sup holding only a link) and the notes themselves give
-// nothing. Each id of targetIds met in the page ends the line before it and
-// is recorded in anchors. Throws book::BookError (at where) when the page
-// cannot be parsed at all.
-PageText readPageText(
-    std::string_view bytes, const std::string &where, const std::set<std::string> &targetIds);
+// their text; head, scripts, styles, images, note markers and back-links
+// (note_markup; noteTargets holds "member#id" of every note of the book)
+// give nothing; the notes' own lines are marked as notes. Each id of
+// targetIds met in the page ends the line before it and is recorded in
+// anchors.
+PageText readPageText(xmlDoc *page, const std::string &member, const std::set<std::string> &targetIds,
+    const std::set<std::string> &noteTargets);
 
 } // namespace book_tools

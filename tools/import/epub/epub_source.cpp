@@ -1,14 +1,18 @@
 #include "epub_source.h"
 
 #include "book_error.h"
+#include "chapter_ranges.h"
 #include "epub_archive.h"
 #include "epub_package.h"
 #include "epub_page_text.h"
+#include "epub_xml.h"
+#include "import_summary.h"
+#include "note_markup.h"
+#include "page_kinds.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <limits>
 
 namespace book_tools {
 
@@ -17,35 +21,100 @@ namespace {
 // Every page of the reading order, one after the other.
 struct ReadingText
 {
-    std::vector<SourceText> lines; // raw: normalised later, per chapter
-    std::vector<bool> headings;
+    std::vector<ReadingLine> lines;
+    std::vector<bool> notes; // per line
     std::map<std::string, std::size_t> pageStarts;
     std::map<std::string, std::size_t> anchors; // "member#id"
+    std::set<std::string> noteTargets;
+    std::vector<PageKind> pageKinds;
+    std::vector<std::u32string> pageTitles; // the text of each page's <title>
+    std::vector<bool>
+        counted; // per line: its words count for the book's (no note, no page marked by the EPUB)
+    long noteMarkers = 0;
+    bool leadingTitle = false; // the title and creators at the start, on a page with text
 };
 
-ReadingText readPages(const EpubArchive &archive, const std::string &archivePath, const EpubPackage &package)
+std::u32string toU32(const std::string &text)
+{
+    return QString::fromStdString(text).toStdU32String();
+}
+
+bool isMarked(const EpubPackage &package, const EpubTarget &target)
+{
+    return std::any_of(package.notChapters.begin(), package.notChapters.end(), [&](const EpubTarget &other) {
+        return other.member == target.member && (other.fragment.empty() || other.fragment == target.fragment);
+    });
+}
+
+PageKind markedKind(const EpubPackage &package, const std::string &member)
+{
+    for (const auto &[target, kind] : package.markedPages) {
+        if (target.member == member)
+            return kind == "cover" ? PageKind::Cover
+                : kind == "toc"    ? PageKind::Contents
+                                   : PageKind::TitlePage;
+    }
+    return PageKind::Text;
+}
+
+std::u32string pageTitle(xmlDoc *page)
+{
+    xmlNode *title = epub_xml::findFirst(xmlDocGetRootElement(page), "title");
+    return title ? normalisedText(toU32(epub_xml::textOf(title)), {}, 0).text : std::u32string();
+}
+
+ReadingText readPages(const EpubArchive &archive, const std::string &archivePath, const EpubPackage &package,
+    const std::u32string &title, const std::vector<std::u32string> &creators)
 {
     std::map<std::string, std::set<std::string>> targetIds;
-    for (const EpubEntry &entry : package.entries)
+    std::set<std::string> entryTargets;
+    for (const EpubEntry &entry : package.entries) {
         targetIds[entry.target.member].insert(entry.target.fragment);
+        entryTargets.insert(entry.target.member + "#" + entry.target.fragment);
+    }
+    // Every page is parsed before any is read: a note's marker and the note
+    // can be pages apart.
+    std::vector<std::pair<std::string, epub_xml::Document>> pages;
+    std::set<std::string> seen;
     ReadingText reading;
     for (const std::string &member : package.spine) {
-        if (reading.pageStarts.contains(member))
+        if (!seen.insert(member).second)
             continue;
+        pages.emplace_back(member, epub_xml::parseHtml(archive.read(member), archivePath + ":" + member));
+        note_markup::collectNoteTargets(
+            xmlDocGetRootElement(pages.back().second.get()), member, reading.noteTargets);
+    }
+    // An entry of the contents is a chapter's start, not a note.
+    for (const std::string &target : entryTargets)
+        reading.noteTargets.erase(target);
+
+    for (const auto &[member, document] : pages) {
         const std::string where = archivePath + ":" + member;
+        const PageText page = readPageText(document.get(), member, targetIds[member], reading.noteTargets);
+        PageKind kind = markedKind(package, member);
+        if (kind == PageKind::Text && member != package.navMember)
+            kind = recognisedPageKind(page.lines, title, creators);
+        else if (member == package.navMember)
+            kind = PageKind::Contents;
+        const bool markedByEpub = kind != PageKind::Text
+            && (markedKind(package, member) != PageKind::Text || member == package.navMember);
+        const std::size_t pageIndex = reading.pageKinds.size();
+        reading.pageKinds.push_back(kind);
+        reading.pageTitles.push_back(pageTitle(document.get()));
+        reading.noteMarkers += page.noteMarkers;
         reading.pageStarts[member] = reading.lines.size();
-        const PageText page = readPageText(archive.read(member), where, targetIds[member]);
         for (const auto &[id, index] : page.anchors)
             reading.anchors[member + "#" + id] = reading.lines.size() + index;
         for (const PageLine &line : page.lines) {
-            reading.lines.push_back(normalisedText(line.text, where, line.line));
-            reading.headings.push_back(line.heading);
+            ReadingLine read { normalisedText(line.text, where, line.line), line.headingLevel, pageIndex,
+                kind != PageKind::Text || line.note, line.style };
+            reading.counted.push_back(!line.note && !markedByEpub);
+            reading.lines.push_back(std::move(read));
+            reading.notes.push_back(line.note);
         }
     }
     return reading;
 }
-
-constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 
 std::size_t positionOf(const ReadingText &reading, const EpubTarget &target)
 {
@@ -55,7 +124,7 @@ std::size_t positionOf(const ReadingText &reading, const EpubTarget &target)
             return anchor->second;
     }
     const auto start = reading.pageStarts.find(target.member);
-    return start == reading.pageStarts.end() ? kNowhere : start->second;
+    return start == reading.pageStarts.end() ? kNoPosition : start->second;
 }
 
 bool sameText(const std::u32string &a, const std::u32string &b)
@@ -63,61 +132,125 @@ bool sameText(const std::u32string &a, const std::u32string &b)
     return QString::fromStdU32String(a).compare(QString::fromStdU32String(b), Qt::CaseInsensitive) == 0;
 }
 
-bool isNotChapter(const EpubPackage &package, const EpubTarget &target)
-{
-    return std::any_of(package.notChapters.begin(), package.notChapters.end(), [&](const EpubTarget &other) {
-        return other.member == target.member && (other.fragment.empty() || other.fragment == target.fragment);
-    });
-}
-
 SourceText labelText(const std::string &archivePath, const EpubLabel &label)
 {
-    return normalisedText(
-        QString::fromStdString(label.text).toStdU32String(), archivePath + ":" + label.member, label.line);
+    return normalisedText(toU32(label.text), archivePath + ":" + label.member, label.line);
 }
 
-std::vector<SourceChapter> chapters(const std::string &archivePath, const EpubPackage &package,
-    const ReadingText &reading, const SourceText &title)
+std::vector<ContentsEntry> contentsEntries(
+    const std::string &archivePath, const EpubPackage &package, const ReadingText &reading)
 {
-    std::vector<std::size_t> positions;
-    for (const EpubEntry &entry : package.entries)
-        positions.push_back(positionOf(reading, entry.target));
-    std::vector<std::size_t> sorted = positions;
-    std::sort(sorted.begin(), sorted.end());
-
-    std::vector<SourceChapter> chapters;
-    std::set<std::size_t> taken;
-    for (std::size_t i = 0; i < package.entries.size(); ++i) {
-        const EpubEntry &entry = package.entries[i];
-        const std::size_t start = positions[i];
-        // Of entries sharing a target, the first takes the text.
-        if (start == kNowhere || !taken.insert(start).second)
-            continue;
-        SourceChapter chapter { labelText(archivePath, entry.label), {} };
-        if (isNotChapter(package, entry.target) || sameText(chapter.name.text, title.text))
-            continue;
-        const auto next = std::upper_bound(sorted.begin(), sorted.end(), start);
-        const std::size_t end
-            = std::min(next == sorted.end() ? reading.lines.size() : *next, reading.lines.size());
-        bool nameDropped = false;
-        for (std::size_t k = start; k < end; ++k) {
-            const SourceText &line = reading.lines[k];
-            if (!nameDropped && reading.headings[k] && sameText(line.text, chapter.name.text)) {
-                nameDropped = true;
-                continue;
-            }
-            chapter.lines.push_back(line);
-        }
-        trimEmptyLines(chapter.lines);
-        if (!chapter.lines.empty())
-            chapters.push_back(std::move(chapter));
+    std::vector<ContentsEntry> entries;
+    for (const EpubEntry &entry : package.entries) {
+        ContentsEntry read { labelText(archivePath, entry.label), entry.depth,
+            positionOf(reading, entry.target), false };
+        if (isMarked(package, entry.target))
+            read.position = kNoPosition;
+        // calibre builds a contents from note links when it finds no
+        // chapter headings.
+        read.noteLink = reading.noteTargets.contains(entry.target.member + "#" + entry.target.fragment)
+            || (read.position < reading.lines.size() && reading.notes[read.position]);
+        entries.push_back(std::move(read));
     }
-    return chapters;
+    return entries;
+}
+
+// The title and the creators repeated at the start of the text, before
+// any entry of the contents, are a title page.
+void leaveOutLeadingTitle(ReadingText &reading, const std::vector<ContentsEntry> &entries,
+    const std::u32string &title, const std::vector<std::u32string> &creators)
+{
+    if (reading.lines.empty())
+        return;
+    std::size_t first = reading.lines.size();
+    for (const ContentsEntry &entry : entries) {
+        if (entry.position != kNoPosition && !entry.noteLink
+            && !reading.lines[std::min(entry.position, reading.lines.size() - 1)].leftOut)
+            first = std::min(first, entry.position);
+    }
+    std::size_t i = 0;
+    while (i < first && reading.lines[i].leftOut)
+        ++i;
+    const auto isTitleOrCreator = [&](const std::u32string &text) {
+        return sameText(text, title) || std::any_of(creators.begin(), creators.end(), [&](const auto &c) {
+            return sameText(text, c);
+        });
+    };
+    std::size_t end = i;
+    while (end < first && (reading.lines[end].leftOut || isTitleOrCreator(reading.lines[end].text.text)))
+        ++end;
+    // Only when nothing but the title and creators stands before the first entry.
+    if (end != first || end == i || first == reading.lines.size())
+        return;
+    for (std::size_t k = i; k < end; ++k) {
+        reading.lines[k].leftOut = true;
+    }
+    reading.leadingTitle = true;
+}
+
+SourceChapter chapterOf(const ReadingText &reading, const ChapterRange &range)
+{
+    SourceChapter chapter { range.name, {} };
+    for (std::size_t k = range.start; k < range.end; ++k) {
+        if (!reading.lines[k].leftOut)
+            chapter.lines.push_back(reading.lines[k].text);
+    }
+    trimEmptyLines(chapter.lines);
+    if (!chapter.lines.empty() && sameText(chapter.lines.front().text, chapter.name.text))
+        chapter.lines.erase(chapter.lines.begin());
+    trimEmptyLines(chapter.lines);
+    return chapter;
+}
+
+// The notes, as a last chapter, each line that is more than its marker.
+SourceChapter notesChapter(const ReadingText &reading, const std::string &archivePath)
+{
+    SourceChapter chapter { normalisedText(U"Note", archivePath, 0), {} };
+    for (std::size_t k = 0; k < reading.lines.size(); ++k) {
+        const std::u32string &text = reading.lines[k].text.text;
+        const bool hasLetters
+            = std::any_of(text.begin(), text.end(), [](char32_t c) { return QChar::isLetter(c); });
+        if (reading.notes[k] && hasLetters && reading.lines[k].headingLevel == 0)
+            chapter.lines.push_back(reading.lines[k].text);
+    }
+    return chapter;
+}
+
+// The words the chapters should hold: those of every line that counts,
+// but the lines that the book holds otherwise: the title, the creators, the
+// chapter names (in the headings they were, and in a contents page).
+long sourceWords(const ReadingText &reading, const SourceBook &book)
+{
+    std::set<QString> named;
+    const auto add
+        = [&](const std::u32string &text) { named.insert(QString::fromStdU32String(text).toCaseFolded()); };
+    add(book.title.text);
+    for (const SourceText &line : book.frontLines)
+        add(line.text);
+    for (const SourceChapter &chapter : book.chapters)
+        add(chapter.name.text);
+    long words = 0;
+    for (std::size_t k = 0; k < reading.lines.size(); ++k) {
+        const std::u32string &text = reading.lines[k].text.text;
+        if (reading.counted[k] && !named.contains(QString::fromStdU32String(text).toCaseFolded()))
+            words += countWords(text);
+    }
+    return words;
+}
+
+std::u32string firstHeading(const ReadingText &reading)
+{
+    for (const ReadingLine &line : reading.lines) {
+        if (!line.leftOut && line.headingLevel > 0)
+            return line.text.text;
+    }
+    return {};
 }
 
 } // namespace
 
-SourceReading readEpubSource(const std::string &path, std::optional<std::string_view> bytes)
+SourceReading readEpubSource(
+    const std::string &path, const EpubReadOptions &options, std::optional<std::string_view> bytes)
 {
     SourceReading result;
     try {
@@ -127,20 +260,53 @@ SourceReading readEpubSource(const std::string &path, std::optional<std::string_
         SourceBook &book = result.book;
         if (package.title)
             book.title = labelText(path, *package.title);
-        else
-            result.findings.push_back(
-                makeError(opfPath, 0, "no title: the package document has no dc:title"));
+        std::vector<std::u32string> creators;
         for (const EpubLabel &creator : package.creators) {
             SourceText line = labelText(path, creator);
-            if (!line.text.empty())
+            if (!line.text.empty()) {
+                creators.push_back(line.text);
                 book.frontLines.push_back(std::move(line));
+            }
         }
-        const ReadingText reading = readPages(archive, path, package);
-        book.chapters = chapters(path, package, reading, book.title);
-        if (book.chapters.empty()) {
-            result.findings.push_back(
-                makeError(path, 0, "no chapter: no entry of the table of contents leads to text"));
+        ReadingText reading = readPages(archive, path, package, book.title.text, creators);
+        const std::vector<ContentsEntry> entries = contentsEntries(path, package, reading);
+        if (book.title.text.empty()) {
+            const auto named = std::find_if(reading.pageTitles.begin(), reading.pageTitles.end(),
+                [](const std::u32string &t) { return !t.empty(); });
+            book.title = normalisedText(
+                named != reading.pageTitles.end() ? *named : firstHeading(reading), opfPath, 0);
+            if (!options.titleGiven) {
+                result.findings.push_back(book.title.text.empty()
+                        ? makeError(opfPath, 0,
+                            "no title: the package document has no dc:title; give one with --title")
+                        : makeWarning(opfPath, 0,
+                            "no dc:title; the title is '" + toUtf8(book.title.text)
+                                + "' (--title gives another)"));
+            }
         }
+        leaveOutLeadingTitle(reading, entries, book.title.text, creators);
+        for (const ChapterRange &range : chapterRanges(entries, reading.lines, options.level, book.title)) {
+            SourceChapter chapter = chapterOf(reading, range);
+            if (!chapter.lines.empty())
+                book.chapters.push_back(std::move(chapter));
+        }
+        if (options.keepNotes) {
+            SourceChapter notes = notesChapter(reading, path);
+            if (!notes.lines.empty())
+                book.chapters.push_back(std::move(notes));
+        } else {
+            book.leftOut.notes = reading.noteMarkers;
+        }
+        if (reading.leadingTitle)
+            book.leftOut.pages.push_back(pageKindName(PageKind::TitlePage));
+        for (const PageKind kind : reading.pageKinds) {
+            if (kind != PageKind::Text && (kind != PageKind::Notes || !options.keepNotes))
+                book.leftOut.pages.push_back(pageKindName(kind));
+        }
+        book.sourceWords = sourceWords(reading, book);
+        if (book.chapters.empty())
+            result.findings.push_back(makeError(
+                path, 0, "no chapter: the EPUB holds no text outside its cover, title, contents and notes"));
     } catch (const book::BookError &e) {
         result.book = {};
         result.findings.push_back(makeError(e.path().empty() ? path : e.path(), e.line(), e.what()));

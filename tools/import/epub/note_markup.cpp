@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "note_markup.h"
+
+#include "epub_package.h"
+#include "epub_xml.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace book_tools::note_markup {
+
+namespace {
+
+using namespace epub_xml;
+
+bool hasWordIn(const xmlNode *node, std::string_view attributeName, const auto &words)
+{
+    for (const std::string_view word : words) {
+        if (attributeHasWord(node, attributeName, word))
+            return true;
+    }
+    return false;
+}
+
+bool isLink(const xmlNode *node)
+{
+    return isElement(node, "a") && attribute(node, "href");
+}
+
+// An explicit marker: what isNoteMarker takes without knowing the targets.
+bool isMarkedNoteMarker(const xmlNode *element)
+{
+    static const std::set<std::string> kNoTargets;
+    return isNoteMarker(element, std::string(), kNoTargets)
+        || (isElement(element, "a") && attributeHasWord(element, "class", "noteref"));
+}
+
+// The link inside a marker (the marker itself, or the sup's only link).
+const xmlNode *markerLink(const xmlNode *marker)
+{
+    if (isElement(marker, "a"))
+        return marker;
+    for (const xmlNode *child = marker->children; child; child = child->next) {
+        if (isElement(child, "a"))
+            return child;
+    }
+    return nullptr;
+}
+
+void collect(xmlNode *node, const std::string &member, bool insideNotes, std::set<std::string> &targets)
+{
+    for (xmlNode *child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        const bool notes = insideNotes || isNotes(child);
+        if (notes) {
+            if (const std::optional<std::string> id = attribute(child, "id"))
+                targets.insert(member + "#" + *id);
+        } else if (isMarkedNoteMarker(child)) {
+            const xmlNode *link = markerLink(child);
+            const std::optional<std::string> href = link ? attribute(link, "href") : std::nullopt;
+            const EpubTarget target = href ? resolveHref(member, *href) : EpubTarget();
+            if (!target.fragment.empty())
+                targets.insert(target.member + "#" + target.fragment);
+            continue;
+        }
+        collect(child, member, notes, targets);
+    }
+}
+
+} // namespace
+
+bool isNotes(const xmlNode *element)
+{
+    constexpr std::array<std::string_view, 6> kTypes
+        = { "footnote", "footnotes", "endnote", "endnotes", "rearnote", "rearnotes" };
+    constexpr std::array<std::string_view, 4> kRoles
+        = { "doc-footnote", "doc-endnote", "doc-endnotes", "doc-footnotes" };
+    if (hasWordIn(element, "type", kTypes) || hasWordIn(element, "role", kRoles))
+        return true;
+    if ((isElement(element, "div") || isElement(element, "section"))
+        && attributeHasWord(element, "class", "footnotes"))
+        return true;
+    // LibreOffice writes each note as a div with an id "sdfootnote1",
+    // "sdendnote1" and no type.
+    const std::string id = attribute(element, "id").value_or("");
+    return isElement(element, "div") && (id.starts_with("sdfootnote") || id.starts_with("sdendnote"))
+        && !id.ends_with("anc") && !id.ends_with("sym");
+}
+
+bool isNoteMarker(const xmlNode *element, const std::string &member, const std::set<std::string> &noteTargets)
+{
+    if (isElement(element, "a")) {
+        if (attributeHasWord(element, "type", "noteref") || attributeHasWord(element, "role", "doc-noteref")
+            || attributeHasWord(element, "class", "footnote-ref")
+            || attributeHasWord(element, "class", "sdfootnoteanc")
+            || attributeHasWord(element, "class", "sdendnoteanc"))
+            return true;
+        const std::optional<std::string> href = attribute(element, "href");
+        if (!href || noteTargets.empty())
+            return false;
+        const EpubTarget target = resolveHref(member, *href);
+        return !target.fragment.empty() && noteTargets.contains(target.member + "#" + target.fragment);
+    }
+    if (!isElement(element, "sup"))
+        return false;
+    const xmlNode *only = nullptr;
+    for (const xmlNode *child = element->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) {
+            if (only)
+                return false;
+            only = child;
+        } else if (child->type == XML_TEXT_NODE
+            && textOf(child).find_first_not_of(" \t\r\n") != std::string::npos) {
+            return false;
+        }
+    }
+    return isLink(only);
+}
+
+bool isBackLink(const xmlNode *element)
+{
+    if (!isElement(element, "a"))
+        return false;
+    if (attributeHasWord(element, "role", "doc-backlink")
+        || attributeHasWord(element, "class", "footnote-back"))
+        return true;
+    QString text = QString::fromStdString(textOf(element)).trimmed();
+    text.remove(QChar(0xFE0E));
+    text.remove(QChar(0xFE0F));
+    return text == QStringLiteral("\u21A9") || text == QStringLiteral("\u2190")
+        || text == QStringLiteral("\u2191");
+}
+
+int headingLevel(const xmlNode *element)
+{
+    const std::string_view name = localNameOf(element->name);
+    if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
+        return name[1] - '0';
+    if (attributeHasWord(element, "role", "heading")) {
+        const int level = QString::fromStdString(attribute(element, "aria-level").value_or("")).toInt();
+        return level >= 1 && level <= 6 ? level : 2;
+    }
+    if (!isElement(element, "p") && !isElement(element, "div"))
+        return 0;
+    // Paragraph styles as word processors name them in classes:
+    // "Heading_20_1", "heading1", "Heading-2", "Title".
+    const QString classes = QString::fromStdString(attribute(element, "class").value_or(""));
+    for (const QString &word : classes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QString style = word.toLower();
+        style.remove(QStringLiteral("_20_")).remove(QLatin1Char('_')).remove(QLatin1Char('-'));
+        if (style == QStringLiteral("title"))
+            return 1;
+        if (style.startsWith(QStringLiteral("heading"))) {
+            const int level = style.mid(7).toInt();
+            return level >= 1 && level <= 6 ? level : 1;
+        }
+    }
+    return 0;
+}
+
+void collectNoteTargets(xmlNode *root, const std::string &member, std::set<std::string> &targets)
+{
+    if (root)
+        collect(root, member, false, targets);
+}
+
+} // namespace book_tools::note_markup
