@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of each control: its name, its label's text or
 // else its tooltip (or a name of its own where it has neither), and a
 // description of what it is for. The check pane's description is the check's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display options: font size and bold.
 
 #include "exercise_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "displayed_lines_cache.h"
 
 #include "text_pane.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "incremental_line_check.h"
 
 #include "line_check.h"

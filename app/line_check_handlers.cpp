@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line check: typed lines against the book's lines, listed in colour.
 
 #include "exercise_window.h"

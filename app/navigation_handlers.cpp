@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a book and moving between its chapters.
 
 #include "exercise_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the last section of a generated 100 MB book pair, timed as a child
 // process beside grep -x finding the two markers, and the peak memory of
 // that read beside the same read of a 1 MB pair.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first paint, offscreen: the exercise window with the sample
 // books and with 1,000 books in its folder, beside a bare QApplication with
 // one empty QWidget. Each is a child process, timed from its start to its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exercise window, offscreen at its maximised size: chapter load, the
 // first check of a chapter and the check after a one-character edit, each
 // beside its floor, and a keystroke in the typing pane (typing half-way,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Book text is 8-bit Windows-1252. This is the one mapping between those

@@ -9,7 +9,7 @@
 # itself, are not asked to carry one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' '.ci/*' 'scripts/*' \
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h' '*.py' '*.cmake' '*CMakeLists.txt' '*.sh' '.ci/*' 'scripts/*' \
   'packaging/*' ':!packaging/copyright.in' | LC_ALL=C sort -u)
 missing=0
 for file in "${files[@]}"; do

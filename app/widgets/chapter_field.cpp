@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chapter_field.h"
 
 #include "text_rules.h"

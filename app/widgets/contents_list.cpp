@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "contents_list.h"
 
 #include "fixed_height_delegate.h"

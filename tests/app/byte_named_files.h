@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Files whose names are given as bytes, which need not be UTF-8. Qt cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the window, and the exercise done with the
 // keyboard alone, read back through the accessibility interfaces.
 

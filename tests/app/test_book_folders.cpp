@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Books from the program's folder and from the user's own folder, with
 // names in any bytes, as the learner picks them in the window.
 

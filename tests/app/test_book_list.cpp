@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book list: which files it shows and how the user chooses one.
 
 #include "book_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a chapter large enough to take a moment shows the busy cursor
 // while its text goes into the panes, and only then.
 

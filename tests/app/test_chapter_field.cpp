@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chapter number field: what it accepts, its value, its steps.
 
 #include "chapter_field.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contents drop-down list: filling, keys and mouse picks.
 
 #include "contents_list.h"

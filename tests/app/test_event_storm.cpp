@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event storm: the real window over a folder of hostile books, driven by
 // a seeded sequence of user actions. Nothing may crash or hang, every failure
 // must reach the error box with a message, a normal book must still load and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font size spinner driven by key, mouse and wheel events.
 
 #include "font_size_spinner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures in handlers run nested inside other handlers: each one ends the
 // handler that made the change, at that statement; the error box shows once;
 // the panes, the chapter field and the focus stay as the statements before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handler guard: failures kept from Qt, nested handlers ended at the
 // statement that ran them, one report when the outermost handler ends, and
 // plain messages for failures that are not the program's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Books as they come from old disks and odd folders: upper-case extensions,
 // files that are not regular files, and the learner's stray mouse use.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image button and the glyphs it shows.
 
 #include "image_button.h"

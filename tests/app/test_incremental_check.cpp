@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check after each key release rewrites only what changed; after every
 // step of a random editing session the check pane must equal a check built
 // from scratch. A failing run prints its seed; FRASORIO_CHECK_SEED replays it.

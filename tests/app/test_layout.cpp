@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's design layout and its proportional placement: the pure
 // arithmetic of DesignLayout, and the same rules seen on the real window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text pane: its displayed lines and appended lines.
 
 #include "text_pane.h"

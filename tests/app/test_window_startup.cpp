@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it opens: its controls, their captions, the start state,
 // the keyboard focus order, the exit button and the error box.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the user's own books are looked for, from the environment.
 
 #include "user_book_folder.h"

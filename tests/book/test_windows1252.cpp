@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows-1252 mapping the window and the tool read books with, pinned
 // byte by byte, so that a change in the codec underneath shows here.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the book library as the window drives it: the count line, the
 // contents, each entry's section number, finding and reading sections in
 // both files, and the text rules, all from the bytes in memory. Besides

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the authoring tool's check on one book pair in memory, and the
 // promises the window and "scramble" rely on: a pair that check finds no
 // error in loads, section by section, through the book library with the

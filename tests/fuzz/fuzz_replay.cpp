@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over input files without libFuzzer, so that the seeds
 // and the inputs of fixed crashes are replayed by every build's tests.
 // Usage: <target>_replay FILE|FOLDER...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frasorio-libro install: a checked pair copied into the user's book folder.
 
 #include "tool_fixture.h"

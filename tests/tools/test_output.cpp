@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real frasorio-libro executable with a standard output that cannot be
 // written: the report would be lost, so the run must fail and say so.
 
