@@ -1,8 +1,14 @@
 #include "command_line.h"
+#include "failure_message.h"
 #include "frasorio_config.h"
 #include "tool_fixture.h"
 
 #include <QTest>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 using namespace tool_fixture;
 
@@ -22,6 +28,8 @@ private Q_SLOTS:
     void readsImportOptions();
     void readsInstallOptions_data();
     void readsInstallOptions();
+    void namesForeignFailures_data();
+    void namesForeignFailures();
 };
 
 void TestCommandLine::rejectsUsage_data()
@@ -187,6 +195,40 @@ void TestCommandLine::readsInstallOptions()
     QVERIFY(options);
     QCOMPARE(options->bookPath, std::string("a.txt"));
     QCOMPARE(options->force, force);
+}
+
+using Thrower = std::function<void()>;
+Q_DECLARE_METATYPE(Thrower)
+
+void TestCommandLine::namesForeignFailures_data()
+{
+    QTest::addColumn<Thrower>("fail");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("allocation failed")
+        << Thrower([] { throw std::bad_alloc(); }) << QByteArray("out of memory");
+    QTest::newRow("vector too long") << Thrower([] {
+        std::vector<char> v;
+        v.reserve(v.max_size() + 1);
+    }) << QByteArray("unexpected error");
+    QTest::newRow("a sentence is kept")
+        << Thrower([] { throw std::runtime_error("the disk is gone"); }) << QByteArray("the disk is gone");
+    QTest::newRow("not an exception") << Thrower([] { throw 42; }) << QByteArray("unexpected error");
+}
+
+void TestCommandLine::namesForeignFailures()
+{
+    QFETCH(Thrower, fail);
+    QFETCH(QByteArray, message);
+    std::exception_ptr failure;
+    try {
+        fail();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QVERIFY(failure);
+
+    QCOMPARE(QByteArray::fromStdString(book_tools::failureMessage(failure)), message);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -47,6 +47,11 @@ void TestImportText::writesBook_data()
     QTest::newRow("no final line end") << QByteArray("# Titolo\n## Uno\ntesto") << kShortBook;
     QTest::newRow("byte-order mark and CR LF")
         << QByteArray("\xEF\xBB\xBF# Titolo\r\n## Uno\r\ntesto\r\n") << kShortBook;
+    QTest::newRow("CR only (old Mac)") << QByteArray("# Titolo\r## Uno\rtesto\r") << kShortBook;
+    QTest::newRow("CR only, empty lines kept")
+        << QByteArray("# Titolo\r## Uno\runo\r\rdue") << Replaced(kShortBook, "testo\n", "uno\n\ndue\n");
+    QTest::newRow("CR LF, CR and LF mixed") << QByteArray("# Titolo\r\n## Uno\runo\n\r\ndue\r")
+                                            << Replaced(kShortBook, "testo\n", "uno\n\ndue\n");
     QTest::newRow("empty lines before the title and around the chapter")
         << QByteArray("\n  \n# Titolo\n\n## Uno\n\n\t\ntesto\n\n\n") << kShortBook;
     QTest::newRow("headings normalised") << QByteArray(" #\tTitolo \n  ##   Uno\t\ntesto\n") << kShortBook;

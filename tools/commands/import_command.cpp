@@ -44,6 +44,16 @@ bool nameIsTaken(const std::string &path)
     return fs::exists(fs::symlink_status(path, error));
 }
 
+// One file under two names (links, "./", "..") counts as the same.
+bool isSameFile(const std::string &a, const std::string &b)
+{
+    std::error_code error;
+    if (fs::equivalent(a, b, error))
+        return true;
+    const fs::path first = fs::weakly_canonical(a, error);
+    return !error && first == fs::weakly_canonical(b, error) && !error;
+}
+
 // A missing source or one that is no regular file becomes a finding.
 bool isReadableSource(const std::string &path, Diagnostics &found)
 {
@@ -130,6 +140,14 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
         return 1;
     }
     const std::string companionPath = book::CompanionPath(bookPath);
+    if (isSameFile(options.sourcePath, bookPath) || isSameFile(options.sourcePath, companionPath)) {
+        fail(bookPath,
+            std::string("the output would replace the source")
+                + (isSameFile(options.sourcePath, bookPath) ? "" : " with the book's companion")
+                + "; nothing written",
+            err);
+        return 1;
+    }
     if (!options.force) {
         bool refused = false;
         for (const std::string &path : { bookPath, companionPath }) {
@@ -161,14 +179,14 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
                 err);
             return 1;
         }
-        writeBookPair(pair.book, pair.companion);
+        writeBookPair(pair.book, pair.companion, options.force ? PairWrite::Replace : PairWrite::CreateNew);
     } catch (const book::BookError &e) {
         err << formatDiagnostic(makeError(e.path().empty() ? bookPath : e.path(), e.line(), e.what()))
             << '\n';
         return 1;
     }
-    out << bookPath << ", " << companionPath << ": book written, " << reading.book.chapters.size()
-        << (reading.book.chapters.size() == 1 ? " chapter\n" : " chapters\n");
+    out << shownText(bookPath) << ", " << shownText(companionPath) << ": book written, "
+        << reading.book.chapters.size() << (reading.book.chapters.size() == 1 ? " chapter\n" : " chapters\n");
     return runCheck({ bookPath }, out);
 }
 

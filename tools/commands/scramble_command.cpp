@@ -6,6 +6,7 @@
 #include "companion_builder.h"
 #include "companion_check.h"
 #include "diagnostic.h"
+#include "folder_lock.h"
 #include "replace_file.h"
 #include "text_file.h"
 
@@ -60,6 +61,9 @@ int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream 
     }
 
     try {
+        // The book is read under the lock too, so the companion matches the
+        // book that is there when it appears.
+        const FolderLock lock(std::filesystem::path(bookPath).parent_path().string());
         const TextFile book = readTextFile(bookPath);
         const Diagnostics bookFindings = checkBookText(book);
         print(bookFindings, err);
@@ -77,12 +81,16 @@ int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream 
                 err);
             return 1;
         }
-        replaceFile(companionPath, joined(companion.rawLines));
+        StagedFile staged(companionPath, joined(companion.rawLines));
+        if (options.force)
+            staged.replaceTarget();
+        else
+            staged.createTarget();
     } catch (const book::BookError &e) {
         fail(e.path().empty() ? bookPath : e.path(), e.line(), e.what(), err);
         return 1;
     }
-    out << companionPath << ": companion file written\n";
+    out << shownText(companionPath) << ": companion file written\n";
     return 0;
 }
 
