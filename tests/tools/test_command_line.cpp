@@ -28,6 +28,8 @@ private Q_SLOTS:
     void readsImportOptions();
     void readsInstallOptions_data();
     void readsInstallOptions();
+    void escapesNamesInOutput_data();
+    void escapesNamesInOutput();
     void namesForeignFailures_data();
     void namesForeignFailures();
 };
@@ -195,6 +197,39 @@ void TestCommandLine::readsInstallOptions()
     QVERIFY(options);
     QCOMPARE(options->bookPath, std::string("a.txt"));
     QCOMPARE(options->force, force);
+}
+
+void TestCommandLine::escapesNamesInOutput_data()
+{
+    QTest::addColumn<QByteArray>("name"); // of a file that does not exist
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("line feed") << QByteArray("a\nb.txt") << QByteArray("a\\nb.txt");
+    QTest::newRow("tab and CR") << QByteArray("a\tb\r.txt") << QByteArray("a\\tb\\r.txt");
+    QTest::newRow("escape and DEL") << QByteArray("a\x1B[2Jb\x7F.txt") << QByteArray("aU+001B[2JbU+007F.txt");
+    QTest::newRow("C1 control") << QByteArray("a\xC2\x85.txt") << QByteArray("aU+0085.txt");
+    QTest::newRow("right-to-left override")
+        << QByteArray("a\xE2\x80\xAEtxt.exe.txt") << QByteArray("aU+202Etxt.exe.txt");
+    QTest::newRow("isolate and mark")
+        << QByteArray("\xE2\x81\xA6x\xE2\x80\x8F.txt") << QByteArray("U+2066xU+200F.txt");
+    QTest::newRow("letters kept, valid UTF-8 or not") << QByteArray("perch\xC3\xA9 \xE8 \xE2\x80\x94.txt")
+                                                      << QByteArray("perch\xC3\xA9 \xE8 \xE2\x80\x94.txt");
+}
+
+// A name is printed on one line and in its own order, whatever it holds.
+void TestCommandLine::escapesNamesInOutput()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, shown);
+    std::ostringstream out;
+    std::ostringstream err;
+
+    const int status = book_tools::runTool({ "check", "/nonexistent/" + name.toStdString() }, out, err);
+
+    QCOMPARE(status, 1);
+    QCOMPARE(Lines(out.str()),
+        (QByteArrayList { "/nonexistent/" + shown + ": error: no such file or folder",
+            "0 books checked: 1 error, 0 warnings" }));
 }
 
 using Thrower = std::function<void()>;

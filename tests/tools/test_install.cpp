@@ -108,6 +108,9 @@ void TestInstall::installs_data()
         << none << false << 1 << none << QByteArray("the book has errors; nothing installed");
     QTest::newRow("book missing") << "a.txt" << none << none << false << 1 << none
                                   << QByteArray("the book has errors; nothing installed");
+    QTest::newRow("hidden name: refused, the window would not list it")
+        << ".a.txt" << Files { { ".a.txt", kBook }, { ".a.tx2", kCompanion } } << none << false << 1 << none
+        << QByteArray("a hidden name: the window does not list books whose name starts with a dot");
     QTest::newRow("not a book file name") << "a.tx2" << pair << none << false << 1 << none
                                           << QByteArray("not a book file: the name must end in .txt");
 }
