@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
+#include "failure_message.h"
 #include "frasorio_config.h"
 #include "tool_fixture.h"
 
 #include <QTest>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 using namespace tool_fixture;
 
@@ -24,6 +30,10 @@ private Q_SLOTS:
     void readsImportChoices();
     void readsInstallOptions_data();
     void readsInstallOptions();
+    void escapesNamesInOutput_data();
+    void escapesNamesInOutput();
+    void namesForeignFailures_data();
+    void namesForeignFailures();
 };
 
 void TestCommandLine::rejectsUsage_data()
@@ -216,6 +226,73 @@ void TestCommandLine::readsInstallOptions()
     QVERIFY(options);
     QCOMPARE(options->bookPath, std::string("a.txt"));
     QCOMPARE(options->force, force);
+}
+
+void TestCommandLine::escapesNamesInOutput_data()
+{
+    QTest::addColumn<QByteArray>("name"); // of a file that does not exist
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("line feed") << QByteArray("a\nb.txt") << QByteArray("a\\nb.txt");
+    QTest::newRow("tab and CR") << QByteArray("a\tb\r.txt") << QByteArray("a\\tb\\r.txt");
+    QTest::newRow("escape and DEL") << QByteArray("a\x1B[2Jb\x7F.txt") << QByteArray("aU+001B[2JbU+007F.txt");
+    QTest::newRow("C1 control") << QByteArray("a\xC2\x85.txt") << QByteArray("aU+0085.txt");
+    QTest::newRow("right-to-left override")
+        << QByteArray("a\xE2\x80\xAEtxt.exe.txt") << QByteArray("aU+202Etxt.exe.txt");
+    QTest::newRow("isolate and mark")
+        << QByteArray("\xE2\x81\xA6x\xE2\x80\x8F.txt") << QByteArray("U+2066xU+200F.txt");
+    QTest::newRow("letters kept, valid UTF-8 or not") << QByteArray("perch\xC3\xA9 \xE8 \xE2\x80\x94.txt")
+                                                      << QByteArray("perch\xC3\xA9 \xE8 \xE2\x80\x94.txt");
+}
+
+// A name is printed on one line and in its own order, whatever it holds.
+void TestCommandLine::escapesNamesInOutput()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, shown);
+    std::ostringstream out;
+    std::ostringstream err;
+
+    const int status = book_tools::runTool({ "check", "/nonexistent/" + name.toStdString() }, out, err);
+
+    QCOMPARE(status, 1);
+    QCOMPARE(Lines(out.str()),
+        (QByteArrayList { "/nonexistent/" + shown + ": error: no such file or folder",
+            "0 books checked: 1 error, 0 warnings" }));
+}
+
+using Thrower = std::function<void()>;
+Q_DECLARE_METATYPE(Thrower)
+
+void TestCommandLine::namesForeignFailures_data()
+{
+    QTest::addColumn<Thrower>("fail");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("allocation failed")
+        << Thrower([] { throw std::bad_alloc(); }) << QByteArray("out of memory");
+    QTest::newRow("vector too long") << Thrower([] {
+        std::vector<char> v;
+        v.reserve(v.max_size() + 1);
+    }) << QByteArray("unexpected error");
+    QTest::newRow("a sentence is kept")
+        << Thrower([] { throw std::runtime_error("the disk is gone"); }) << QByteArray("the disk is gone");
+    QTest::newRow("not an exception") << Thrower([] { throw 42; }) << QByteArray("unexpected error");
+}
+
+void TestCommandLine::namesForeignFailures()
+{
+    QFETCH(Thrower, fail);
+    QFETCH(QByteArray, message);
+    std::exception_ptr failure;
+    try {
+        fail();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    QVERIFY(failure);
+
+    QCOMPARE(QByteArray::fromStdString(book_tools::failureMessage(failure)), message);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import_fixture.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace tool_fixture;
@@ -21,6 +22,9 @@ private Q_SLOTS:
     void refusesToReplace_data();
     void refusesToReplace();
     void replacesWithForce();
+    void refusesItsOwnSource_data();
+    void refusesItsOwnSource();
+    void writesTheLongestNames();
 };
 
 namespace {
@@ -48,6 +52,11 @@ void TestImportText::writesBook_data()
     QTest::newRow("no final line end") << QByteArray("# Titolo\n## Uno\ntesto") << kShortBook;
     QTest::newRow("byte-order mark and CR LF")
         << QByteArray("\xEF\xBB\xBF# Titolo\r\n## Uno\r\ntesto\r\n") << kShortBook;
+    QTest::newRow("CR only (old Mac)") << QByteArray("# Titolo\r## Uno\rtesto\r") << kShortBook;
+    QTest::newRow("CR only, empty lines kept")
+        << QByteArray("# Titolo\r## Uno\runo\r\rdue") << Replaced(kShortBook, "testo\n", "uno\n\ndue\n");
+    QTest::newRow("CR LF, CR and LF mixed") << QByteArray("# Titolo\r\n## Uno\runo\n\r\ndue\r")
+                                            << Replaced(kShortBook, "testo\n", "uno\n\ndue\n");
     QTest::newRow("empty lines before the title and around the chapter")
         << QByteArray("\n  \n# Titolo\n\n## Uno\n\n\t\ntesto\n\n\n") << kShortBook;
     QTest::newRow("headings normalised") << QByteArray(" #\tTitolo \n  ##   Uno\t\ntesto\n") << kShortBook;
@@ -240,6 +249,58 @@ void TestImportText::replacesWithForce()
     QCOMPARE(dir.read("libro.txt"), kShortBook);
     QCOMPARE(dir.read("libro.tx2"), Replaced(kShortBook, "Uno (3)", "(3) Uno"));
     QCOMPARE(dir.entries(), (QSet<QString> { "testo.md", "libro.txt", "libro.tx2" }));
+}
+
+void TestImportText::refusesItsOwnSource_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("error");
+
+    const QByteArray replaced = "error: the output would replace the source; nothing written";
+    QTest::newRow("the same name") << "libro.txt"
+                                   << "libro.txt" << replaced;
+    QTest::newRow("the same file by another path") << "libro.txt"
+                                                   << "sub/../libro.txt" << replaced;
+    QTest::newRow("the source is the output's companion")
+        << "libro.tx2"
+        << "libro.txt"
+        << QByteArray(
+               "error: the output would replace the source with the book's companion; nothing written");
+}
+
+void TestImportText::refusesItsOwnSource()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, error);
+    BookPairFolder dir;
+    const QByteArray text = "# Titolo\n## Uno\ntesto\n";
+    QVERIFY(dir.write(source, text));
+    QVERIFY(QDir().mkpath(dir.filePath("sub")));
+
+    const ToolRun run
+        = runCommand({ "import", dir.filePath(source), dir.filePath(output), QStringLiteral("--force") });
+
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err.size(), 1);
+    QVERIFY2(run.err.first().endsWith(error), run.err.first().constData());
+    QCOMPARE(dir.read(source), text);
+}
+
+// A name of 255 bytes, the most most file systems allow, still leaves
+// room for the temporary files beside it.
+void TestImportText::writesTheLongestNames()
+{
+    BookPairFolder dir;
+    QVERIFY(dir.write("testo.md", "# Titolo\n## Uno\ntesto\n"));
+    const QString name = QString(251, QLatin1Char('a')) + QStringLiteral(".txt");
+
+    const ToolRun run = runCommand({ "import", dir.filePath("testo.md"), dir.filePath(name) });
+
+    QVERIFY2(run.status == 0, run.err.join('\n').constData());
+    QCOMPARE(dir.read(name), kShortBook);
+    QCOMPARE(dir.entries(), (QSet<QString> { "testo.md", name, name.chopped(4) + ".tx2" }));
 }
 
 QTEST_GUILESS_MAIN(TestImportText)

@@ -4,6 +4,7 @@
 #include "tool_fixture.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +51,10 @@ private Q_SLOTS:
     void installs_data();
     void installs();
     void needsAUserFolder();
+    void racingInstallsLeaveOnePair_data();
+    void racingInstallsLeaveOnePair();
+    void failedBookLeavesOldPair_data();
+    void failedBookLeavesOldPair();
 };
 
 void TestInstall::installs_data()
@@ -104,6 +109,9 @@ void TestInstall::installs_data()
         << none << false << 1 << none << QByteArray("the book has errors; nothing installed");
     QTest::newRow("book missing") << "a.txt" << none << none << false << 1 << none
                                   << QByteArray("the book has errors; nothing installed");
+    QTest::newRow("hidden name: refused, the window would not list it")
+        << ".a.txt" << Files { { ".a.txt", kBook }, { ".a.tx2", kCompanion } } << none << false << 1 << none
+        << QByteArray("a hidden name: the window does not list books whose name starts with a dot");
     QTest::newRow("not a book file name") << "a.tx2" << pair << none << false << 1 << none
                                           << QByteArray("not a book file: the name must end in .txt");
 }
@@ -166,6 +174,94 @@ void TestInstall::needsAUserFolder()
     QCOMPARE(run.err.size(), 1);
     QVERIFY(run.err.first().endsWith(
         "error: no user book folder: neither XDG_DATA_HOME nor HOME names an absolute folder"));
+}
+
+void TestInstall::racingInstallsLeaveOnePair_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::newRow("--force: both replace, one after the other") << true;
+    QTest::newRow("without --force: one installs, one is refused") << false;
+}
+
+// Two programs install different books of one name into one folder at
+// once; after every round the folder must hold one whole pair.
+void TestInstall::racingInstallsLeaveOnePair()
+{
+    QFETCH(bool, force);
+    const Files newPair { { "a.txt", kBook }, { "a.tx2", kCompanion } };
+    // Another valid pair of the same name.
+    const Files oldPair { { "a.txt", Replaced(kBook, "gatto", "cane") },
+        { "a.tx2", Replaced(kCompanion, "gatto", "cane") } };
+    QTemporaryDir newSource;
+    QTemporaryDir oldSource;
+    QVERIFY(newSource.isValid() && oldSource.isValid());
+    QVERIFY(WriteFiles(newSource.path(), newPair));
+    QVERIFY(WriteFiles(oldSource.path(), oldPair));
+    constexpr int kRounds = 60;
+
+    for (int round = 0; round < kRounds; ++round) {
+        QTemporaryDir dataHome;
+        QVERIFY(dataHome.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        QProcess runs[2];
+        const QString sources[2]
+            = { newSource.filePath(QStringLiteral("a.txt")), oldSource.filePath(QStringLiteral("a.txt")) };
+        for (int i = 0; i < 2; ++i) {
+            QStringList args { QStringLiteral("install"), sources[i] };
+            if (force)
+                args.append(QStringLiteral("--force"));
+            runs[i].setProcessEnvironment(environment);
+            runs[i].start(QString::fromUtf8(FRASORIO_LIBRO), args);
+        }
+        int installed = 0;
+        for (QProcess &run : runs) {
+            QVERIFY(run.waitForFinished(30000));
+            QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+            const QByteArray errors = run.readAllStandardError();
+            if (run.exitCode() == 0)
+                ++installed;
+            else
+                QVERIFY2(errors.contains("error: the file already exists; use --force to replace it"),
+                    errors.constData());
+        }
+        QCOMPARE(installed, force ? 2 : 1);
+        const Files after = ReadFiles(dataHome.filePath(QStringLiteral("frasorio/libri")));
+        QVERIFY2(after == newPair || after == oldPair, qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+}
+
+void TestInstall::failedBookLeavesOldPair_data()
+{
+    QTest::addColumn<Files>("userBefore"); // beside a folder named a.txt
+    QTest::newRow("old companion put back") << Files { { "a.tx2", kOldCompanion } };
+    QTest::newRow("no companion before: the new one removed") << Files {};
+}
+
+// A folder where the book should go makes its rename fail after the
+// companion's has succeeded.
+void TestInstall::failedBookLeavesOldPair()
+{
+    QFETCH(Files, userBefore);
+    QTemporaryDir sourceFolder;
+    QTemporaryDir dataHome;
+    QVERIFY(sourceFolder.isValid() && dataHome.isValid());
+    QVERIFY(WriteFiles(sourceFolder.path(), { { "a.txt", kBook }, { "a.tx2", kCompanion } }));
+    const QString userFolder = dataHome.filePath(QStringLiteral("frasorio/libri"));
+    QVERIFY(QDir().mkpath(userFolder + QStringLiteral("/a.txt/chapter")));
+    QVERIFY(WriteFiles(userFolder, userBefore));
+    QVERIFY(::setenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()).constData(), 1) == 0);
+
+    const ToolRun run = runCommand({ QStringLiteral("install"),
+        sourceFolder.filePath(QStringLiteral("a.txt")), QStringLiteral("--force") });
+
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.last().contains("a.txt: error: cannot replace it: "), run.err.last().constData());
+    const QStringList left
+        = QDir(userFolder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList(userBefore.keys()));
+    for (auto file = userBefore.begin(); file != userBefore.end(); ++file)
+        QCOMPARE(testsupport::readFile(userFolder + QLatin1Char('/') + file.key()), file.value());
 }
 
 QTEST_GUILESS_MAIN(TestInstall)

@@ -3,6 +3,8 @@
 
 #include "check_command.h"
 #include "command_line.h"
+#include "diagnostic.h"
+#include "failure_message.h"
 #include "import_command.h"
 #include "install_command.h"
 #include "scramble_command.h"
@@ -43,15 +45,16 @@ int runTool(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     try {
         request = parseCommandLine(args);
     } catch (const UsageError &e) {
-        err << "frasorio-libro: " << e.what() << "\nTry 'frasorio-libro --help'.\n";
+        err << "frasorio-libro: " << shownText(e.what()) << "\nTry 'frasorio-libro --help'.\n";
         return kUsageError;
     }
     try {
         return run(request, out, err);
-    } catch (const std::exception &e) {
+    } catch (...) {
         // The commands report bad input themselves; this is the last guard
-        // against running out of memory and the like.
-        err << "frasorio-libro: " << e.what() << '\n';
+        // against running out of memory and the like. Files are only put in
+        // place once whole, so nothing half written is left.
+        err << "frasorio-libro: " << failureMessage(std::current_exception()) << '\n';
         return kFailure;
     }
 }

@@ -32,6 +32,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One file under two names (links, "./", "..") counts as the same.
+bool isSameFile(const std::string &a, const std::string &b)
+{
+    std::error_code error;
+    if (fs::equivalent(a, b, error))
+        return true;
+    const fs::path first = fs::weakly_canonical(a, error);
+    return !error && first == fs::weakly_canonical(b, error) && !error;
+}
+
 // A missing source or one that is no regular file becomes a finding.
 bool isReadableSource(const std::string &path, Diagnostics &found)
 {
@@ -158,6 +168,14 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
         return 1;
     }
     const std::string companionPath = book::CompanionPath(bookPath);
+    if (isSameFile(options.sourcePath, bookPath) || isSameFile(options.sourcePath, companionPath)) {
+        printError(bookPath,
+            std::string("the output would replace the source")
+                + (isSameFile(options.sourcePath, bookPath) ? "" : " with the book's companion")
+                + "; nothing written",
+            err);
+        return 1;
+    }
     if (refusedWithoutForce({ bookPath, companionPath }, options.force,
             "the file already exists; use --force to replace it", err))
         return 1;
@@ -184,13 +202,14 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
                 err);
             return 1;
         }
-        writeBookPair(pair.book, pair.companion);
+        writeBookPair(pair.book, pair.companion, options.force ? PairWrite::Replace : PairWrite::CreateNew);
     } catch (const book::BookError &e) {
         err << formatDiagnostic(makeError(e.path().empty() ? bookPath : e.path(), e.line(), e.what()))
             << '\n';
         return 1;
     }
-    out << bookPath << ", " << companionPath << ": book written: " << bookSummary(reading.book) << '\n';
+    out << shownText(bookPath) << ", " << shownText(companionPath)
+        << ": book written: " << bookSummary(reading.book) << '\n';
     return runCheck({ bookPath }, out);
 }
 

@@ -25,6 +25,10 @@ int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &e
         printError(bookPath, "not a book file: the name must end in .txt", err);
         return 1;
     }
+    if (fs::path(bookPath).filename().string().starts_with('.')) {
+        fail(bookPath, "a hidden name: the window does not list books whose name starts with a dot", err);
+        return 1;
+    }
     CheckedPair pair = readCheckedBookPair(bookPath);
     printFindings(pair.findings, err);
     if (countErrors(pair.findings) > 0 || !pair.book || !pair.companion) {
@@ -54,12 +58,13 @@ int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &e
     pair.book->path = bookTarget.string();
     pair.companion->path = companionTarget.string();
     try {
-        writeBookPair(*pair.book, *pair.companion);
+        writeBookPair(*pair.book, *pair.companion, options.force ? PairWrite::Replace : PairWrite::CreateNew);
     } catch (const book::BookError &e) {
         printError(e.path().empty() ? bookTarget.string() : e.path(), e.what(), err);
         return 1;
     }
-    out << bookTarget.string() << ", " << companionTarget.string() << ": book installed\n";
+    out << shownText(bookTarget.string()) << ", " << shownText(companionTarget.string())
+        << ": book installed\n";
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "companion_builder.h"
 #include "command_output.h"
 #include "companion_check.h"
+#include "diagnostic.h"
+#include "folder_lock.h"
 #include "pair_writer.h"
 #include "replace_file.h"
 #include "text_file.h"
@@ -38,6 +40,9 @@ int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream 
     }
 
     try {
+        // The book is read under the lock too, so the companion matches the
+        // book that is there when it appears.
+        const FolderLock lock(std::filesystem::path(bookPath).parent_path().string());
         const TextFile book = readTextFile(bookPath);
         const Diagnostics bookFindings = checkBookText(book);
         printFindings(bookFindings, err);
@@ -55,12 +60,16 @@ int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream 
                 "internal fault: the scrambled text does not match the book; not written", err);
             return 1;
         }
-        replaceFile(companionPath, joinedRawLines(companion));
+        StagedFile staged(companionPath, joinedRawLines(companion));
+        if (options.force)
+            staged.replaceTarget();
+        else
+            staged.createTarget();
     } catch (const book::BookError &e) {
         printError(e.path().empty() ? bookPath : e.path(), e.what(), err, e.line());
         return 1;
     }
-    out << companionPath << ": companion file written\n";
+    out << shownText(companionPath) << ": companion file written\n";
     return 0;
 }
 

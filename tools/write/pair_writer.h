@@ -10,10 +10,18 @@ namespace book_tools {
 // The file's bytes: its raw lines joined.
 std::string joinedRawLines(const TextFile &file);
 
-// Writes the companion, then the book, each to its own path with
-// replaceFile, so each file is written whole or not at all. When the book
-// cannot be written, a companion that did not exist before is removed
-// again. Throws book::BookError as replaceFile does.
-void writeBookPair(const TextFile &book, const TextFile &companion);
+enum class PairWrite
+{
+    Replace, // an old book or companion at the paths is replaced
+    CreateNew // either path being taken is an error
+};
+
+// Writes a book and its companion, which lie in one folder, so that the
+// folder holds the old pair or the new one, never one of each: both files
+// are written to temporary files first, then put in place under a lock on
+// the folder, companion first; when the book cannot be put in place, the
+// old companion is put back (or the new one removed). Throws
+// book::BookError with the failing file's path.
+void writeBookPair(const TextFile &book, const TextFile &companion, PairWrite mode = PairWrite::Replace);
 
 } // namespace book_tools

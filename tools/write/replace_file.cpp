@@ -4,6 +4,7 @@
 #include "book_error.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
@@ -19,48 +20,6 @@ std::string systemMessage(int errorNumber)
 {
     return std::strerror(errorNumber);
 }
-
-// The temporary file until it is renamed: closed and removed when the
-// writing stops early.
-class TemporaryFile
-{
-public:
-    explicit TemporaryFile(const std::string &target)
-    {
-        const std::filesystem::path targetPath(target);
-        m_path = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-        m_fd = ::mkstemp(m_path.data());
-        if (m_fd < 0)
-            throw book::BookError(
-                "cannot create a temporary file beside it: " + systemMessage(errno), target);
-    }
-    ~TemporaryFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_renamed)
-            ::unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-
-    int descriptor() const { return m_fd; }
-    const std::string &path() const { return m_path; }
-
-    // Closing reports write errors some file systems only give then.
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-    void markRenamed() { m_renamed = true; }
-
-private:
-    std::string m_path;
-    int m_fd = -1;
-    bool m_renamed = false;
-};
 
 mode_t newFileMode()
 {
@@ -81,23 +40,96 @@ void writeAll(int fd, std::string_view bytes, const std::string &target)
     }
 }
 
+// Closes the descriptor on every way out of the constructor.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closing reports write errors some file systems only give then.
+    int close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace
+
+std::string temporaryPattern(const std::string &path)
+{
+    constexpr std::string_view kSuffix = ".XXXXXX";
+    constexpr std::size_t kLongestName = NAME_MAX - 1 - kSuffix.size();
+    const std::filesystem::path target(path);
+    const std::string name = target.filename().string().substr(0, kLongestName);
+    return (target.parent_path() / ("." + name + std::string(kSuffix))).string();
+}
+
+StagedFile::StagedFile(std::string target, std::string_view bytes)
+    : m_target(std::move(target))
+    , m_temporary(temporaryPattern(m_target))
+{
+    Descriptor fd(::mkstemp(m_temporary.data()));
+    if (fd.get() < 0) {
+        throw book::BookError("cannot create a temporary file beside it: " + systemMessage(errno), m_target);
+    }
+    try {
+        // mkstemp makes the file private; the result should look like any
+        // file the user creates.
+        if (::fchmod(fd.get(), newFileMode()) != 0)
+            throw book::BookError("cannot set the permissions: " + systemMessage(errno), m_target);
+        writeAll(fd.get(), bytes, m_target);
+        if (::fsync(fd.get()) != 0 || fd.close() != 0)
+            throw book::BookError("cannot write: " + systemMessage(errno), m_target);
+    } catch (...) {
+        ::unlink(m_temporary.c_str());
+        throw;
+    }
+}
+
+StagedFile::~StagedFile()
+{
+    if (!m_placed)
+        ::unlink(m_temporary.c_str());
+}
+
+void StagedFile::replaceTarget()
+{
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        throw book::BookError("cannot replace it: " + systemMessage(errno), m_target);
+    m_placed = true;
+}
+
+void StagedFile::createTarget()
+{
+    // link fails when the name is taken, where rename would replace.
+    if (::link(m_temporary.c_str(), m_target.c_str()) != 0) {
+        if (errno == EEXIST)
+            throw book::BookError("the file already exists; use --force to replace it", m_target);
+        throw book::BookError("cannot create it: " + systemMessage(errno), m_target);
+    }
+    ::unlink(m_temporary.c_str());
+    m_placed = true;
+}
 
 void replaceFile(const std::string &path, std::string_view bytes)
 {
-    TemporaryFile temporary(path);
-    // mkstemp makes the file private; the result should look like any file
-    // the user creates.
-    if (::fchmod(temporary.descriptor(), newFileMode()) != 0)
-        throw book::BookError("cannot set the permissions: " + systemMessage(errno), path);
-    writeAll(temporary.descriptor(), bytes, path);
-    if (::fsync(temporary.descriptor()) != 0)
-        throw book::BookError("cannot write: " + systemMessage(errno), path);
-    if (temporary.close() != 0)
-        throw book::BookError("cannot write: " + systemMessage(errno), path);
-    if (::rename(temporary.path().c_str(), path.c_str()) != 0)
-        throw book::BookError("cannot replace it: " + systemMessage(errno), path);
-    temporary.markRenamed();
+    StagedFile staged(path, bytes);
+    staged.replaceTarget();
 }
 
 } // namespace book_tools

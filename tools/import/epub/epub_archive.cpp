@@ -9,7 +9,40 @@ namespace book_tools {
 
 namespace {
 
-constexpr zip_uint64_t kLargestMember = 64 * 1024 * 1024;
+// Closes the member's stream on every way out.
+class MemberStream
+{
+public:
+    MemberStream(zip_t *archive, const std::string &member, const std::string &where)
+        : m_file(zip_fopen(archive, member.c_str(), 0))
+    {
+        if (!m_file)
+            throw book::BookError(std::string("cannot be read: ") + zip_strerror(archive), where);
+    }
+    ~MemberStream() { zip_fclose(m_file); }
+    MemberStream(const MemberStream &) = delete;
+    MemberStream &operator=(const MemberStream &) = delete;
+
+    // The bytes read into the buffer; 0 at the end.
+    std::size_t read(char *buffer, std::size_t size, const std::string &where)
+    {
+        const zip_int64_t read = zip_fread(m_file, buffer, size);
+        if (read < 0)
+            throw book::BookError(std::string("cannot be read: ") + zip_file_strerror(m_file), where);
+        return std::size_t(read);
+    }
+
+private:
+    zip_file_t *m_file;
+};
+
+std::string inUnits(unsigned long long bytes)
+{
+    constexpr unsigned long long kMebibyte = 1ULL << 20;
+    if (bytes % kMebibyte == 0)
+        return std::to_string(bytes / kMebibyte) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
 
 } // namespace
 
@@ -31,8 +64,10 @@ zip *openInMemory(std::string_view bytes, int &error)
 
 } // namespace
 
-EpubArchive::EpubArchive(const std::string &path, std::optional<std::string_view> bytes)
+EpubArchive::EpubArchive(
+    const std::string &path, std::optional<std::string_view> bytes, const ArchiveLimits &limits)
     : m_path(path)
+    , m_limits(limits)
 {
     int error = 0;
     m_archive = bytes ? openInMemory(*bytes, error) : zip_open(path.c_str(), ZIP_RDONLY, &error);
@@ -64,18 +99,36 @@ std::string EpubArchive::read(const std::string &member) const
     zip_stat_init(&stat);
     if (zip_stat(m_archive, member.c_str(), 0, &stat) != 0)
         throw book::BookError("not in the archive", where);
-    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kLargestMember)
-        throw book::BookError("too large for a page of a book", where);
-    zip_file_t *file = zip_fopen(m_archive, member.c_str(), 0);
-    if (!file)
-        throw book::BookError(std::string("cannot be read: ") + zip_strerror(m_archive), where);
-    std::string bytes(stat.size, '\0');
-    const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-    const std::string message = read < 0 ? zip_file_strerror(file) : "";
-    zip_fclose(file);
-    if (read < 0 || zip_uint64_t(read) != stat.size)
+    if (!(stat.valid & ZIP_STAT_SIZE))
+        throw book::BookError("cannot be read: the archive does not give its size", where);
+    if (stat.size > m_limits.memberBytes)
+        throw book::BookError("inflates to more than " + inUnits(m_limits.memberBytes) + "; not read", where);
+    if (stat.size > m_limits.ratioFreeBytes && (stat.valid & ZIP_STAT_COMP_SIZE)
+        && stat.size / m_limits.ratio > stat.comp_size)
         throw book::BookError(
-            "cannot be read: " + (message.empty() ? "the archive is damaged" : message), where);
+            "inflates to more than " + std::to_string(m_limits.ratio) + " times its packed size; not read",
+            where);
+    if (m_inflated + stat.size > m_limits.archiveBytes)
+        throw book::BookError(
+            "inflates the archive to more than " + inUnits(m_limits.archiveBytes) + "; not read", where);
+
+    // Read on past the stated size: a stream that goes on is a fault, not
+    // text to drop in silence, and the reading stops a byte later.
+    MemberStream stream(m_archive, member, where);
+    std::string bytes(stat.size, '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::size_t read = stream.read(bytes.data() + filled, bytes.size() - filled, where);
+        if (read == 0)
+            throw book::BookError(
+                "the archive is damaged: the member holds less than its directory says; not read", where);
+        filled += read;
+    }
+    char extra[1];
+    if (stream.read(extra, sizeof extra, where) != 0)
+        throw book::BookError(
+            "the archive is damaged: the member holds more than its directory says; not read", where);
+    m_inflated += stat.size;
     return bytes;
 }
 
