@@ -37,7 +37,7 @@ std::vector<ReadingLine> Lines(const QStringList &specs)
         if (kind.startsWith('h'))
             line.headingLevel = kind.mid(1).toInt();
         if (kind == "s")
-            line.style = "S";
+            line.style = std::string(1, 'S');
         lines.push_back(line);
     }
     return lines;

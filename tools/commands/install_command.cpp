@@ -26,7 +26,8 @@ int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &e
         return 1;
     }
     if (fs::path(bookPath).filename().string().starts_with('.')) {
-        fail(bookPath, "a hidden name: the window does not list books whose name starts with a dot", err);
+        printError(
+            bookPath, "a hidden name: the window does not list books whose name starts with a dot", err);
         return 1;
     }
     CheckedPair pair = readCheckedBookPair(bookPath);
