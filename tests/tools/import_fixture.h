@@ -9,7 +9,7 @@
 namespace import_fixture {
 
 // The lines with "FOLDER/" taken out, so that messages can be compared.
-inline QByteArrayList WithoutFolder(QByteArrayList lines, const testsupport::BookPairFolder &dir)
+inline QByteArrayList withoutFolder(QByteArrayList lines, const testsupport::BookPairFolder &dir)
 {
     const QByteArray prefix = QFile::encodeName(dir.path()) + "/";
     for (QByteArray &line : lines)
@@ -18,7 +18,7 @@ inline QByteArrayList WithoutFolder(QByteArrayList lines, const testsupport::Boo
 }
 
 // Imports dir/sourceName into dir/libro.txt.
-inline tool_fixture::ToolRun Import(
+inline tool_fixture::ToolRun importSource(
     const testsupport::BookPairFolder &dir, const QString &sourceName, const QStringList &options = {})
 {
     return tool_fixture::runCommand(

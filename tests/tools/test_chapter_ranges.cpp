@@ -20,20 +20,20 @@ private Q_SLOTS:
 
 namespace {
 
-book_tools::SourceText Text(const QString &text)
+book_tools::SourceText textOf(const QString &text)
 {
     return { text.toStdU32String(), "libro.epub", 1, {}, 0 };
 }
 
 // "PAGE KIND TEXT": KIND h1..h6 a heading, t text, o left out, s a
 // paragraph of style "S".
-std::vector<ReadingLine> Lines(const QStringList &specs)
+std::vector<ReadingLine> linesOf(const QStringList &specs)
 {
     std::vector<ReadingLine> lines;
     for (const QString &spec : specs) {
         const QStringList parts = spec.split(' ');
         const QString kind = parts[1];
-        ReadingLine line { Text(parts.mid(2).join(' ')), 0, parts[0].toULong(), kind == "o", {} };
+        ReadingLine line { textOf(parts.mid(2).join(' ')), 0, parts[0].toULong(), kind == "o", {} };
         if (kind.startsWith('h'))
             line.headingLevel = kind.mid(1).toInt();
         if (kind == "s")
@@ -44,14 +44,14 @@ std::vector<ReadingLine> Lines(const QStringList &specs)
 }
 
 // "DEPTH POSITION LABEL", DEPTH "n" for a link to a note.
-std::vector<ContentsEntry> Entries(const QStringList &specs)
+std::vector<ContentsEntry> entriesOf(const QStringList &specs)
 {
     std::vector<ContentsEntry> entries;
     for (const QString &spec : specs) {
         const QStringList parts = spec.split(' ');
         const bool note = parts[0] == "n";
         entries.push_back(
-            { Text(parts.mid(2).join(' ')), note ? 1 : parts[0].toInt(), parts[1].toULong(), note });
+            { textOf(parts.mid(2).join(' ')), note ? 1 : parts[0].toInt(), parts[1].toULong(), note });
     }
     return entries;
 }
@@ -104,7 +104,7 @@ void TestChapterRanges::ranges()
     QFETCH(QStringList, chapters);
 
     const std::vector<ChapterRange> ranges
-        = book_tools::chapterRanges(Entries(entries), Lines(lines), level, Text("Libro"));
+        = book_tools::chapterRanges(entriesOf(entries), linesOf(lines), level, textOf("Libro"));
 
     QStringList found;
     for (const ChapterRange &range : ranges)

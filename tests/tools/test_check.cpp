@@ -38,7 +38,7 @@ enum class Companion
 };
 
 // Writes libro.txt and its companion, runs "check" on the book file.
-ToolRun CheckPair(const BookPairFolder &dir, const QByteArray &book, const QByteArray &companion,
+ToolRun checkPair(const BookPairFolder &dir, const QByteArray &book, const QByteArray &companion,
     Companion kind = Companion::File)
 {
     if (!dir.write("libro.txt", book))
@@ -52,7 +52,7 @@ ToolRun CheckPair(const BookPairFolder &dir, const QByteArray &book, const QByte
 
 // The expected lines name the files "libro.txt" and "libro.tx2"; the tool
 // prints them with the folder in front.
-QByteArrayList InFolder(const BookPairFolder &dir, const QByteArrayList &lines)
+QByteArrayList inFolder(const BookPairFolder &dir, const QByteArrayList &lines)
 {
     QByteArrayList result;
     for (const QByteArray &line : lines)
@@ -74,19 +74,19 @@ void TestCheck::reportsBrokenPair_data()
         QTest::newRow(name) << book << companion << kind << QByteArrayList { line };
     };
 
-    row("count line not an integer", Replaced(kBook, "\n3\n", "\ntre\n"), kCompanion,
+    row("count line not an integer", replacedIn(kBook, "\n3\n", "\ntre\n"), kCompanion,
         "libro.txt:2: error: count line: 'tre' is not a valid integer value");
     row("count line missing", "Libro di prova\n", kCompanion,
         "libro.txt:2: error: count line: '' is not a valid integer value");
-    row("count line zero", Replaced(kBook, "\n3\n", "\n0\n"), kCompanion,
+    row("count line zero", replacedIn(kBook, "\n3\n", "\n0\n"), kCompanion,
         "libro.txt:2: error: count line: '0' is below 1; it must be the highest section number");
-    row("count line negative", Replaced(kBook, "\n3\n", "\n-2\n"), kCompanion,
+    row("count line negative", replacedIn(kBook, "\n3\n", "\n-2\n"), kCompanion,
         "libro.txt:2: error: count line: '-2' is below 1; it must be the highest section number");
-    row("section missing from the book", Replaced(kBook, "[2]\n", "[7]\n"), kCompanion,
+    row("section missing from the book", replacedIn(kBook, "[2]\n", "[7]\n"), kCompanion,
         "libro.txt:2: error: section [2] not found; the count line asks for sections [1] to [3]");
-    row("count line past the last section", Replaced(kBook, "\n3\n", "\n6\n"), kCompanion,
+    row("count line past the last section", replacedIn(kBook, "\n3\n", "\n6\n"), kCompanion,
         "libro.txt:2: error: sections [4] to [6] not found; the count line asks for sections [1] to [6]");
-    row("section missing from the companion", kBook, Replaced(kCompanion, "[3]\n", "[9]\n"),
+    row("section missing from the companion", kBook, replacedIn(kCompanion, "[3]\n", "[9]\n"),
         "libro.tx2:16: error: section [3] not found");
     row("book section without terminator", kBook.chopped(11), kCompanion,
         "libro.txt:13: error: section [3]: no terminator line (ten hyphens) before the end of the file");
@@ -96,60 +96,61 @@ void TestCheck::reportsBrokenPair_data()
         Companion::Missing);
     row("companion path is a folder", kBook, {}, "libro.tx2: error: companion file is not a regular file",
         Companion::Folder);
-    row("companion section with fewer lines", kBook, Replaced(kCompanion, "dorme gatto il\n", ""),
+    row("companion section with fewer lines", kBook, replacedIn(kCompanion, "dorme gatto il\n", ""),
         "libro.tx2:13: error: section [3]: 1 content line, but the book has 2");
     row("companion section with more lines", kBook,
-        Replaced(kCompanion, "dorme gatto il\n", "dorme gatto il\nin avanzo\n"),
+        replacedIn(kCompanion, "dorme gatto il\n", "dorme gatto il\nin avanzo\n"),
         "libro.tx2:13: warning: section [3]: 3 content lines, but the book has 2; the extra lines have no "
         "reference line");
-    row("companion word changed", kBook, Replaced(kCompanion, "dorme gatto il", "dorme gatta il"),
+    row("companion word changed", kBook, replacedIn(kCompanion, "dorme gatto il", "dorme gatta il"),
         "libro.tx2:15: error: section [3]: not the same words as line 15 of the book: "
         "missing 'gatto'; extra 'gatta'");
-    row("companion drops a repeated word", Replaced(kBook, "il gatto dorme", "il gatto il dorme"), kCompanion,
+    row("companion drops a repeated word", replacedIn(kBook, "il gatto dorme", "il gatto il dorme"),
+        kCompanion,
         "libro.tx2:15: error: section [3]: not the same words as line 15 of the book: missing 'il'");
-    row("companion joins two words", kBook, Replaced(kCompanion, "dorme gatto il", "dorme gattoil"),
+    row("companion joins two words", kBook, replacedIn(kCompanion, "dorme gatto il", "dorme gattoil"),
         "libro.tx2:15: error: section [3]: not the same words as line 15 of the book: "
         "missing 'gatto', 'il'; extra 'gattoil'");
-    row("companion line not scrambled", kBook, Replaced(kCompanion, "dorme gatto il", "il gatto dorme"),
+    row("companion line not scrambled", kBook, replacedIn(kCompanion, "dorme gatto il", "il gatto dorme"),
         "libro.tx2:15: warning: section [3]: the words keep the order of line 15 of the book; "
         "the line is not scrambled");
-    row("companion line only respaced", kBook, Replaced(kCompanion, "dorme gatto il", " il\tgatto  dorme"),
+    row("companion line only respaced", kBook, replacedIn(kCompanion, "dorme gatto il", " il\tgatto  dorme"),
         "libro.tx2:15: warning: section [3]: the words keep the order of line 15 of the book; "
         "the line is not scrambled");
-    row("contents entry without a number", Replaced(kBook, "Capitolo (3)", "Capitolo (tre)"),
-        Replaced(kCompanion, "(3) Capitolo", "(tre) Capitolo"),
+    row("contents entry without a number", replacedIn(kBook, "Capitolo (3)", "Capitolo (tre)"),
+        replacedIn(kCompanion, "(3) Capitolo", "(tre) Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo (tre)' has no section number in "
         "parentheses");
-    row("contents entry without parentheses", Replaced(kBook, "Capitolo (3)", "Capitolo 3"),
-        Replaced(kCompanion, "(3) Capitolo", "3 Capitolo"),
+    row("contents entry without parentheses", replacedIn(kBook, "Capitolo (3)", "Capitolo 3"),
+        replacedIn(kCompanion, "(3) Capitolo", "3 Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo 3' has no section number in parentheses");
-    row("contents entry beyond 32 bits", Replaced(kBook, "Capitolo (3)", "Capitolo (99999999999)"),
-        Replaced(kCompanion, "(3) Capitolo", "(99999999999) Capitolo"),
+    row("contents entry beyond 32 bits", replacedIn(kBook, "Capitolo (3)", "Capitolo (99999999999)"),
+        replacedIn(kCompanion, "(3) Capitolo", "(99999999999) Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo (99999999999)' names a section number "
         "out "
         "of range");
     const QByteArray longLine = "a" + QByteArray(" b").repeated(5000);
-    row("line longer than 10000 characters", Replaced(kBook, "il gatto dorme", longLine),
-        Replaced(kCompanion, "dorme gatto il", QByteArray("b ").repeated(5000) + "a"),
+    row("line longer than 10000 characters", replacedIn(kBook, "il gatto dorme", longLine),
+        replacedIn(kCompanion, "dorme gatto il", QByteArray("b ").repeated(5000) + "a"),
         "libro.txt:15: warning: line of 10001 characters, longer than 10000; split it into shorter lines");
-    row("contents entry past the count", Replaced(kBook, "Capitolo (3)", "Capitolo (4)"),
-        Replaced(kCompanion, "(3) Capitolo", "(4) Capitolo"),
+    row("contents entry past the count", replacedIn(kBook, "Capitolo (3)", "Capitolo (4)"),
+        replacedIn(kCompanion, "(3) Capitolo", "(4) Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo (4)' names section [4], outside [1] to "
         "[3]");
-    row("contents entry naming section 0", Replaced(kBook, "Capitolo (3)", "Capitolo (0)"),
-        Replaced(kCompanion, "(3) Capitolo", "(0) Capitolo"),
+    row("contents entry naming section 0", replacedIn(kBook, "Capitolo (3)", "Capitolo (0)"),
+        replacedIn(kCompanion, "(3) Capitolo", "(0) Capitolo"),
         "libro.txt:10: error: section [2]: contents entry 'Capitolo (0)' names section [0], outside [1] to "
         "[3]");
     row("byte-order mark", "\xEF\xBB\xBF" + kBook, kCompanion,
         "libro.txt:1: warning: the file starts with a byte-order mark; books are read as Windows-1252");
     // Both files lose the terminator, as a scrambled copy of the book would.
-    row("terminator missing before the next marker", Replaced(kBook, "Titolo\n----------\n", "Titolo\n"),
-        Replaced(kCompanion, "Titolo\n----------\n", "Titolo\n"),
+    row("terminator missing before the next marker", replacedIn(kBook, "Titolo\n----------\n", "Titolo\n"),
+        replacedIn(kCompanion, "Titolo\n----------\n", "Titolo\n"),
         "libro.txt:6: warning: section [1]: this line is the marker [2] inside section [1]; "
         "is the terminator of section [1] missing?");
 
-    QTest::newRow("UTF-8 text") << Replaced(kBook, "\xe8", "\xc3\xa8")
-                                << Replaced(kCompanion, "\xe8", "\xc3\xa8") << Companion::File
+    QTest::newRow("UTF-8 text") << replacedIn(kBook, "\xe8", "\xc3\xa8")
+                                << replacedIn(kCompanion, "\xe8", "\xc3\xa8") << Companion::File
                                 << QByteArrayList {
                                        "libro.txt:14: warning: the file looks like UTF-8; books are read as "
                                        "Windows-1252, so accented letters would show wrongly",
@@ -167,14 +168,14 @@ void TestCheck::reportsBrokenPair()
     BookPairFolder dir;
     QVERIFY(dir.isValid());
 
-    const ToolRun run = CheckPair(dir, book, companion, kind);
+    const ToolRun run = checkPair(dir, book, companion, kind);
 
     const bool isError = expected.first().contains(": error: ");
     QCOMPARE(run.status, isError ? 1 : 0);
     QByteArrayList findings = run.out;
     QVERIFY(!findings.isEmpty());
     const QByteArray summary = findings.takeLast();
-    QCOMPARE(findings, InFolder(dir, expected));
+    QCOMPARE(findings, inFolder(dir, expected));
     const QByteArray counts = isError ? "1 error, 0 warnings"
                                       : "0 errors, " + QByteArray::number(expected.size())
             + (expected.size() == 1 ? " warning" : " warnings");
@@ -188,23 +189,23 @@ void TestCheck::acceptsPair_data()
     QTest::addColumn<QByteArray>("companion");
 
     QTest::newRow("sample pair") << kBook << kCompanion;
-    QTest::newRow("line ends differ between the files") << kBook << Replaced(kCompanion, "\n", "\r\n");
+    QTest::newRow("line ends differ between the files") << kBook << replacedIn(kCompanion, "\n", "\r\n");
     QTest::newRow("one word left in place")
-        << Replaced(kBook, "il gatto dorme", "dorme") << Replaced(kCompanion, "dorme gatto il", "dorme");
-    QTest::newRow("repeats of one word left in place") << Replaced(kBook, "il gatto dorme", "ah ah ah")
-                                                       << Replaced(kCompanion, "dorme gatto il", "ah ah ah");
-    QTest::newRow("count line in hexadecimal") << Replaced(kBook, "\n3\n", "\n$3\n") << kCompanion;
+        << replacedIn(kBook, "il gatto dorme", "dorme") << replacedIn(kCompanion, "dorme gatto il", "dorme");
+    QTest::newRow("repeats of one word left in place") << replacedIn(
+        kBook, "il gatto dorme", "ah ah ah") << replacedIn(kCompanion, "dorme gatto il", "ah ah ah");
+    QTest::newRow("count line in hexadecimal") << replacedIn(kBook, "\n3\n", "\n$3\n") << kCompanion;
     QTest::newRow("later repeat of a marker ignored") << kBook + "[3]\nun capitolo in avanzo\n----------\n"
                                                       << kCompanion;
     QTest::newRow("line of 10000 characters")
-        << Replaced(kBook, "il gatto dorme", "aa" + QByteArray(" b").repeated(4999))
-        << Replaced(kCompanion, "dorme gatto il", QByteArray("b ").repeated(4999) + "aa");
+        << replacedIn(kBook, "il gatto dorme", "aa" + QByteArray(" b").repeated(4999))
+        << replacedIn(kCompanion, "dorme gatto il", QByteArray("b ").repeated(4999) + "aa");
     QTest::newRow("section after the count ignored") << kBook + "[4]\nin avanzo\n" << kCompanion;
     QTest::newRow("no line end after the last terminator") << kBook.chopped(1) << kCompanion.chopped(1);
-    QTest::newRow("CR inside a marker line") << Replaced(kBook, "[3]\n", "[3\r]\n") << kCompanion;
+    QTest::newRow("CR inside a marker line") << replacedIn(kBook, "[3]\n", "[3\r]\n") << kCompanion;
     QTest::newRow("sections out of order")
-        << Replaced(kBook, "[1]\nTitolo\n----------\n", "") + "[1]\nTitolo\n----------\n"
-        << Replaced(kCompanion, "[1]\nTitolo\n----------\n", "") + "[1]\nTitolo\n----------\n";
+        << replacedIn(kBook, "[1]\nTitolo\n----------\n", "") + "[1]\nTitolo\n----------\n"
+        << replacedIn(kCompanion, "[1]\nTitolo\n----------\n", "") + "[1]\nTitolo\n----------\n";
 }
 
 void TestCheck::acceptsPair()
@@ -214,7 +215,7 @@ void TestCheck::acceptsPair()
     BookPairFolder dir;
     QVERIFY(dir.isValid());
 
-    const ToolRun run = CheckPair(dir, book, companion);
+    const ToolRun run = checkPair(dir, book, companion);
 
     QCOMPARE(run.out, QByteArrayList { "1 book checked: 0 errors, 0 warnings" });
     QCOMPARE(run.status, 0);
@@ -264,7 +265,7 @@ void TestCheck::checksFolderBooksInNameOrder()
     const ToolRun run = runCommand({ "check", dir.path() });
 
     QCOMPARE(run.out,
-        InFolder(dir,
+        inFolder(dir,
             { "a2.tx2: error: companion file not found", "B1.tx2: error: companion file not found",
                 "c0.tx2: error: companion file not found" })
             << "3 books checked: 3 errors, 0 warnings");
@@ -286,7 +287,7 @@ void TestCheck::reportsListedBookItCannotRead()
     const ToolRun run = runCommand({ "check", dir.path() });
 
     QCOMPARE(run.out,
-        InFolder(dir,
+        inFolder(dir,
             { "b.txt: error: book file is not a regular file", "c.tx2: error: companion file not found" })
             << "3 books checked: 2 errors, 0 warnings");
     QCOMPARE(run.status, 1);

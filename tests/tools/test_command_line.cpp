@@ -256,7 +256,7 @@ void TestCommandLine::escapesNamesInOutput()
     const int status = book_tools::runTool({ "check", "/nonexistent/" + name.toStdString() }, out, err);
 
     QCOMPARE(status, 1);
-    QCOMPARE(Lines(out.str()),
+    QCOMPARE(linesOf(out.str()),
         (QByteArrayList { "/nonexistent/" + shown + ": error: no such file or folder",
             "0 books checked: 1 error, 0 warnings" }));
 }

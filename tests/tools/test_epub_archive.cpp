@@ -25,7 +25,7 @@ using Members = QList<Member>;
 
 // Writes the members deflated, then overwrites the sizes the central
 // directory states where a member asks for another size.
-bool WriteArchive(const QString &path, const Members &members)
+bool writeArchive(const QString &path, const Members &members)
 {
     int error = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -85,7 +85,7 @@ void TestEpubArchive::readsMembers()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("libro.epub");
-    QVERIFY(WriteArchive(path, { { "a.xhtml", kPage }, { "b.xhtml", "<p>b</p>" } }));
+    QVERIFY(writeArchive(path, { { "a.xhtml", kPage }, { "b.xhtml", "<p>b</p>" } }));
 
     const book_tools::EpubArchive archive(path.toStdString());
 
@@ -131,7 +131,7 @@ void TestEpubArchive::refuses()
     QFETCH(QByteArray, error);
     QTemporaryDir dir;
     const QString path = dir.filePath("libro.epub");
-    QVERIFY(WriteArchive(path, members));
+    QVERIFY(writeArchive(path, members));
     book_tools::ArchiveLimits limits;
     if (smallLimits) {
         limits.memberBytes = 1 << 20;
@@ -160,7 +160,7 @@ void TestEpubArchive::refusesTooManyMembers()
     Members members;
     for (int i = 0; i < 11; ++i)
         members.append({ QByteArray::number(i), "x" });
-    QVERIFY(WriteArchive(path, members));
+    QVERIFY(writeArchive(path, members));
     book_tools::ArchiveLimits limits;
     limits.members = 10;
 

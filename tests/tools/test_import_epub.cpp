@@ -29,7 +29,7 @@ namespace {
 
 using Members = QMap<QString, QByteArray>;
 
-bool WriteEpub(const QString &path, const Members &members)
+bool writeEpub(const QString &path, const Members &members)
 {
     int error = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -58,7 +58,7 @@ const QByteArray kContainer = R"(<?xml version="1.0"?>
 <rootfiles><rootfile full-path="OEBPS/content.opf" media-type="application/oebps-package+xml"/></rootfiles>
 </container>)";
 
-QByteArray Page(const QByteArray &body)
+QByteArray pageOf(const QByteArray &body)
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE html>
@@ -69,7 +69,7 @@ QByteArray Page(const QByteArray &body)
         + "\n</body></html>\n";
 }
 
-Members Epub3()
+Members epub3()
 {
     return {
         { "META-INF/container.xml", kContainer },
@@ -89,7 +89,7 @@ Members Epub3()
 <spine><itemref idref="cover"/><itemref idref="title"/><itemref idref="nav"/>
 <itemref idref="p1"/><itemref idref="p2"/><itemref idref="p3"/></spine>
 </package>)" },
-        { "OEBPS/nav.xhtml", Page(R"(<nav epub:type="toc"><h1>Indice</h1><ol>
+        { "OEBPS/nav.xhtml", pageOf(R"(<nav epub:type="toc"><h1>Indice</h1><ol>
 <li><a href="cover.xhtml">Copertina</a></li>
 <li><a href="title.xhtml">Storie brevi</a></li>
 <li><a href="nav.xhtml">Indice</a></li>
@@ -99,9 +99,9 @@ Members Epub3()
 <li><a href="text/parte%203.xhtml">Il ritorno</a></li>
 </ol></nav>
 <nav epub:type="landmarks"><ol><li><a epub:type="cover" href="cover.xhtml">Copertina</a></li></ol></nav>)") },
-        { "OEBPS/cover.xhtml", Page(R"(<div><img src="copertina.jpg" alt="Copertina"/></div>)") },
-        { "OEBPS/title.xhtml", Page(R"(<h1>Storie brevi</h1><p>Anna Neri</p>)") },
-        { "OEBPS/text/parte1.xhtml", Page(R"(<section id="uno"><h1>Il porto</h1>
+        { "OEBPS/cover.xhtml", pageOf(R"(<div><img src="copertina.jpg" alt="Copertina"/></div>)") },
+        { "OEBPS/title.xhtml", pageOf(R"(<h1>Storie brevi</h1><p>Anna Neri</p>)") },
+        { "OEBPS/text/parte1.xhtml", pageOf(R"(<section id="uno"><h1>Il porto</h1>
 <div><div class="a"><p>Le barche&nbsp;dormivano <em>nel</em>
  porto.</p>
 <p>Il vento   portava<br/>il sale.</p></div>
@@ -117,8 +117,9 @@ Un gatto guardava.</div>
 <blockquote>Qui si vende il pesce.</blockquote>
 <ul><li>pane</li><li>vino</li></ul>
 </section>)") },
-        { "OEBPS/text/parte2.xhtml", Page("<p>Alla sera la piazza si svuotava.</p>") },
-        { "OEBPS/text/parte 3.xhtml", Page("<h1>IL RITORNO</h1>\n<p>Tornarono a casa, &egrave; vero.</p>") },
+        { "OEBPS/text/parte2.xhtml", pageOf("<p>Alla sera la piazza si svuotava.</p>") },
+        { "OEBPS/text/parte 3.xhtml",
+            pageOf("<h1>IL RITORNO</h1>\n<p>Tornarono a casa, &egrave; vero.</p>") },
     };
 }
 
@@ -136,7 +137,7 @@ const QByteArray kEpub3Book
       "Alla sera la piazza si svuotava.\n----------\n"
       "[6]\nTornarono a casa, \xE8 vero.\n----------\n";
 
-Members Epub2()
+Members epub2()
 {
     return {
         { "META-INF/container.xml", kContainer },
@@ -166,8 +167,8 @@ Members Epub2()
 </navPoint>
 <navPoint id="d"><navLabel><text>Capitolo secondo</text></navLabel><content src="capitoli.xhtml#c2"/></navPoint>
 </navMap></ncx>)" },
-        { "OEBPS/copertina.xhtml", Page("<p>Una copertina con testo</p>") },
-        { "OEBPS/frontespizio.xhtml", Page("<h1>Due capitoli</h1>") },
+        { "OEBPS/copertina.xhtml", pageOf("<p>Una copertina con testo</p>") },
+        { "OEBPS/frontespizio.xhtml", pageOf("<h1>Due capitoli</h1>") },
         { "OEBPS/capitoli.xhtml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.1//EN" "http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd">
 <html xmlns="http://www.w3.org/1999/xhtml"><head><title>Capitoli</title></head><body>
@@ -181,15 +182,15 @@ Members Epub2()
 }
 
 // A chapter's page whose lines are all links reads as a contents page.
-Members MostlyLinks()
+Members mostlyLinks()
 {
-    Members members = Epub3();
+    Members members = epub3();
     QByteArray links;
     for (int i = 0; i < 3; ++i)
         links += "<p><a href=\"parte1.xhtml\">Alla sera la piazza si svuotava e le voci dei pescatori "
                  "tornavano "
                  "verso il porto.</a></p>\n";
-    members["OEBPS/text/parte2.xhtml"] = Page(links);
+    members["OEBPS/text/parte2.xhtml"] = pageOf(links);
     return members;
 }
 
@@ -207,12 +208,12 @@ void TestImportEpub::writesBook_data()
     QTest::addColumn<Members>("members");
     QTest::addColumn<QByteArray>("book");
 
-    QTest::newRow("EPUB 3") << Epub3() << kEpub3Book;
-    QTest::newRow("EPUB 2") << Epub2() << kEpub2Book;
-    Members ncxByMediaType = Epub2();
+    QTest::newRow("EPUB 3") << epub3() << kEpub3Book;
+    QTest::newRow("EPUB 2") << epub2() << kEpub2Book;
+    Members ncxByMediaType = epub2();
     ncxByMediaType["OEBPS/content.opf"].replace(R"(<spine toc="ncx">)", "<spine>");
     QTest::newRow("EPUB 2, NCX found by its media type") << ncxByMediaType << kEpub2Book;
-    Members hrefs = Epub2();
+    Members hrefs = epub2();
     hrefs["OEBPS/toc.ncx"].replace(R"(src="capitoli.xhtml#c1")", R"(src="../OEBPS/./capitoli.xhtml?v=2#c1")");
     hrefs["OEBPS/toc.ncx"].replace(R"(src="capitoli.xhtml#c2")", R"(src="cap%69toli.xhtml#%63%32")");
     QTest::newRow("EPUB 2, hrefs with a query, escapes and ..") << hrefs << kEpub2Book;
@@ -224,9 +225,9 @@ void TestImportEpub::writesBook()
     QFETCH(QByteArray, book);
     BookPairFolder dir;
     QVERIFY(dir.isValid());
-    QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
+    QVERIFY(writeEpub(dir.filePath("libro.epub"), members));
 
-    const ToolRun run = Import(dir, "libro.epub");
+    const ToolRun run = importSource(dir, "libro.epub");
 
     QVERIFY2(run.err.isEmpty(), run.err.join('\n').constData());
     QCOMPARE(run.status, 0);
@@ -239,7 +240,7 @@ void TestImportEpub::refuses_data()
     QTest::addColumn<Members>("members"); // empty: the file is not a ZIP archive
     QTest::addColumn<QByteArrayList>("errors"); // without the closing "nothing written"
 
-    Members drm = Epub3();
+    Members drm = epub3();
     drm.insert(
         "META-INF/encryption.xml", R"(<encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container"
  xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData>
@@ -253,28 +254,28 @@ void TestImportEpub::refuses_data()
            };
     QTest::newRow("not a ZIP archive")
         << Members() << QByteArrayList { "libro.epub: error: not an EPUB: the file is not a ZIP archive" };
-    Members noContainer = Epub3();
+    Members noContainer = epub3();
     noContainer.remove("META-INF/container.xml");
     QTest::newRow("no container")
         << noContainer
         << QByteArrayList { "libro.epub: error: not an EPUB: the archive has no META-INF/container.xml" };
-    Members noNavigation = Epub3();
+    Members noNavigation = epub3();
     noNavigation["OEBPS/content.opf"].replace(R"(properties="nav" )", "");
     QTest::newRow("no navigation") << noNavigation
                                    << QByteArrayList {
                                           "libro.epub:OEBPS/content.opf: error: the EPUB has no table of "
                                           "contents (neither a nav document nor an NCX)"
                                       };
-    Members noText = Epub3();
+    Members noText = epub3();
     for (const char *member :
         { "OEBPS/text/parte1.xhtml", "OEBPS/text/parte2.xhtml", "OEBPS/text/parte 3.xhtml" })
-        noText[member] = Page(R"(<p><img src="foto.png" alt="una foto"/></p>)");
+        noText[member] = pageOf(R"(<p><img src="foto.png" alt="una foto"/></p>)");
     QTest::newRow("no text but the title page")
         << noText
         << QByteArrayList { "libro.epub: error: no chapter: the EPUB holds no text outside its cover, title, "
                             "contents and notes" };
     QTest::newRow("most words on a page taken for a contents page")
-        << MostlyLinks()
+        << mostlyLinks()
         << QByteArrayList {
                "libro.epub: error: only 47 % of the source's 85 words reach the chapters; check with "
                "--list, choose --level, or write it anyway with --force"
@@ -290,12 +291,12 @@ void TestImportEpub::refuses()
     if (members.isEmpty())
         QVERIFY(dir.write("libro.epub", "# Titolo\n## Uno\ntesto\n"));
     else
-        QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
+        QVERIFY(writeEpub(dir.filePath("libro.epub"), members));
 
-    const ToolRun run = Import(dir, "libro.epub");
+    const ToolRun run = importSource(dir, "libro.epub");
 
     QCOMPARE(run.status, 1);
-    QCOMPARE(WithoutFolder(run.err, dir),
+    QCOMPARE(withoutFolder(run.err, dir),
         errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
     QCOMPARE(dir.entries(), QSet<QString> { "libro.epub" });
 }
@@ -329,14 +330,14 @@ void TestImportEpub::titleAndAuthor()
     QFETCH(QByteArrayList, warnings);
     BookPairFolder dir;
     QVERIFY(dir.isValid());
-    Members members = Epub3();
+    Members members = epub3();
     if (!withTitle)
         members["OEBPS/content.opf"].replace("<dc:title>Storie brevi</dc:title>", "");
-    QVERIFY(WriteEpub(dir.filePath("libro.epub"), members));
+    QVERIFY(writeEpub(dir.filePath("libro.epub"), members));
 
-    const ToolRun run = Import(dir, "libro.epub", options);
+    const ToolRun run = importSource(dir, "libro.epub", options);
 
-    QCOMPARE(WithoutFolder(run.err, dir), warnings);
+    QCOMPARE(withoutFolder(run.err, dir), warnings);
     QCOMPARE(run.status, 0);
     QCOMPARE(dir.read("libro.txt").left(front.size()), front);
 }
@@ -345,13 +346,13 @@ void TestImportEpub::forceWritesMissingWords()
 {
     BookPairFolder dir;
     QVERIFY(dir.isValid());
-    QVERIFY(WriteEpub(dir.filePath("libro.epub"), MostlyLinks()));
+    QVERIFY(writeEpub(dir.filePath("libro.epub"), mostlyLinks()));
 
-    const ToolRun run = Import(dir, "libro.epub", { "--force" });
+    const ToolRun run = importSource(dir, "libro.epub", { "--force" });
 
     QCOMPARE(run.err, QByteArrayList());
     QCOMPARE(run.status, 0);
-    QCOMPARE(WithoutFolder(run.out, dir).value(0),
+    QCOMPARE(withoutFolder(run.out, dir).value(0),
         QByteArray(
             "libro.txt, libro.tx2: book written: 4 chapters, 10 lines; left out: 4 pages (cover, title page, "
             "contents), 2 notes"));

@@ -24,12 +24,12 @@ private Q_SLOTS:
 
 namespace {
 
-QString FixturePath(const QString &name)
+QString fixturePath(const QString &name)
 {
     return QStringLiteral(FIXTURES_DIR "/") + name;
 }
 
-QStringList SectionLines(const QString &path, std::int32_t section)
+QStringList sectionLines(const QString &path, std::int32_t section)
 {
     QStringList lines;
     book::loadSection(path.toStdString(), section,
@@ -38,13 +38,13 @@ QStringList SectionLines(const QString &path, std::int32_t section)
 }
 
 // Each chapter as "NAME: FIRST LINE | LAST LINE (LINES)".
-QStringList Chapters(const QString &bookPath)
+QStringList chaptersOf(const QString &bookPath)
 {
     QStringList chapters;
     book::loadContents(bookPath.toStdString(), [&](const std::string &entry) {
         QString name = windows1252::decode(entry);
         name.truncate(name.lastIndexOf(QLatin1String(" (")));
-        const QStringList lines = SectionLines(bookPath, book::contentsEntrySection(entry));
+        const QStringList lines = sectionLines(bookPath, book::contentsEntrySection(entry));
         chapters.append(
             QStringLiteral("%1: %2 | %3 (%4)")
                 .arg(name, lines.value(0), lines.value(lines.size() - 1), QString::number(lines.size())));
@@ -155,30 +155,30 @@ void TestImportProducers::chapters()
     QFETCH(QStringList, warnings);
     BookPairFolder dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QFile::copy(FixturePath(source), dir.filePath("libro.epub")));
+    QVERIFY(QFile::copy(fixturePath(source), dir.filePath("libro.epub")));
 
-    const ToolRun run = Import(dir, "libro.epub", options);
+    const ToolRun run = importSource(dir, "libro.epub", options);
 
     QStringList err;
-    for (const QByteArray &line : WithoutFolder(run.err, dir))
+    for (const QByteArray &line : withoutFolder(run.err, dir))
         err.append(QString::fromUtf8(line));
     QCOMPARE(err, warnings);
     QCOMPARE(run.status, 0);
-    QCOMPARE(WithoutFolder(run.out, dir).value(0), "libro.txt, libro.tx2: book written: " + summary.toUtf8());
+    QCOMPARE(withoutFolder(run.out, dir).value(0), "libro.txt, libro.tx2: book written: " + summary.toUtf8());
     QCOMPARE(run.out.value(1), QByteArray("1 book checked: 0 errors, 0 warnings"));
-    QCOMPARE(Chapters(dir.filePath("libro.txt")), chapters);
+    QCOMPARE(chaptersOf(dir.filePath("libro.txt")), chapters);
 }
 
 void TestImportProducers::listWritesNothing()
 {
     BookPairFolder dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QFile::copy(FixturePath("faro-libreoffice-epub3.epub"), dir.filePath("libro.epub")));
+    QVERIFY(QFile::copy(fixturePath("faro-libreoffice-epub3.epub"), dir.filePath("libro.epub")));
 
     const ToolRun run = runCommand({ "import", "--list", "--level=1", dir.filePath("libro.epub") });
 
     QCOMPARE(run.status, 1); // the letter without a Windows-1252 form, not replaced
-    QCOMPARE(WithoutFolder(run.err, dir),
+    QCOMPARE(withoutFolder(run.err, dir),
         QByteArrayList { "libro.epub: error: '\xC4\xB1' (U+0131) has no Windows-1252 form, once, first at "
                          "OEBPS/sections/section0003.xhtml:2 \"\xE2\x80\xA6il vecchio Ilk\xC4\xB1.\"" });
     QCOMPARE(run.out,

@@ -28,10 +28,10 @@ void TestImportRepairs::groupsCharacterErrors()
         "piedi\n"
         "ciao \xF0\x9F\x98\x80\n"));
 
-    const ToolRun run = Import(dir, "testo.md");
+    const ToolRun run = importSource(dir, "testo.md");
 
     QCOMPARE(run.status, 1);
-    QCOMPARE(WithoutFolder(run.err, dir),
+    QCOMPARE(withoutFolder(run.err, dir),
         (QByteArrayList {
             "testo.md: error: '\xC5\x81' (U+0141) has no Windows-1252 form, 2 times, first at 3:4 "
             "\"da \xC5\x81\xC3\xB3\x64\xC5\xBA a \xC5\x81\xC3\xB3\x64\xC5\xBA\xE2\x80\xA6\"",
@@ -107,9 +107,9 @@ void TestImportRepairs::replaces()
     QVERIFY(dir.isValid());
     QVERIFY(dir.write("testo.md", "# Titolo\n\n" + chapter));
 
-    const ToolRun run = Import(dir, "testo.md", options);
+    const ToolRun run = importSource(dir, "testo.md", options);
 
-    QCOMPARE(WithoutFolder(run.err, dir), warnings);
+    QCOMPARE(withoutFolder(run.err, dir), warnings);
     QCOMPARE(run.status, 0);
     const QByteArrayList lines = dir.read("libro.txt").split('\n');
     QCOMPARE(lines.value(6) + "|" + lines.value(9), written);

@@ -22,12 +22,12 @@ private Q_SLOTS:
 
 namespace {
 
-QString FixturePath(const QString &name)
+QString fixturePath(const QString &name)
 {
     return QStringLiteral(FIXTURES_DIR "/") + name;
 }
 
-QStringList SectionLines(const QString &path, std::int32_t section)
+QStringList sectionLines(const QString &path, std::int32_t section)
 {
     QStringList lines;
     book::loadSection(path.toStdString(), section,
@@ -68,7 +68,7 @@ void TestImportRoundTrip::importedBookLoads()
     const QString bookPath = dir.filePath("libro.txt");
     const QString companionPath = dir.filePath("libro.tx2");
 
-    const ToolRun import = runCommand({ "import", FixturePath(source), bookPath });
+    const ToolRun import = runCommand({ "import", fixturePath(source), bookPath });
     QCOMPARE(import.status, 0);
     QVERIFY2(import.err.isEmpty(), import.err.join('\n').constData());
     const ToolRun check = runCommand({ "check", bookPath });
@@ -77,18 +77,18 @@ void TestImportRoundTrip::importedBookLoads()
 
     book::LineReader reader(bookPath.toStdString());
     QCOMPARE(book::readCountLine(reader), std::int32_t(2 + contents.size()));
-    QCOMPARE(SectionLines(bookPath, 1).last(), title);
+    QCOMPARE(sectionLines(bookPath, 1).last(), title);
     QStringList entries;
     book::loadContents(
         bookPath.toStdString(), [&](const std::string &line) { entries.append(windows1252::decode(line)); });
     QCOMPARE(entries, contents);
     for (const QString &entry : entries) {
         const std::int32_t section = book::contentsEntrySection(entry.toStdString());
-        const QStringList lines = SectionLines(bookPath, section);
+        const QStringList lines = sectionLines(bookPath, section);
         QVERIFY2(!lines.isEmpty(), qPrintable(entry));
-        QCOMPARE(SectionLines(companionPath, section).size(), lines.size());
+        QCOMPARE(sectionLines(companionPath, section).size(), lines.size());
     }
-    QCOMPARE(SectionLines(bookPath, 3).first(), firstLine);
+    QCOMPARE(sectionLines(bookPath, 3).first(), firstLine);
 }
 
 QTEST_GUILESS_MAIN(TestImportRoundTrip)

@@ -54,43 +54,43 @@ void TestImportText::writesBook_data()
         << QByteArray("\xEF\xBB\xBF# Titolo\r\n## Uno\r\ntesto\r\n") << kShortBook;
     QTest::newRow("CR only (old Mac)") << QByteArray("# Titolo\r## Uno\rtesto\r") << kShortBook;
     QTest::newRow("CR only, empty lines kept")
-        << QByteArray("# Titolo\r## Uno\runo\r\rdue") << Replaced(kShortBook, "testo\n", "uno\n\ndue\n");
+        << QByteArray("# Titolo\r## Uno\runo\r\rdue") << replacedIn(kShortBook, "testo\n", "uno\n\ndue\n");
     QTest::newRow("CR LF, CR and LF mixed") << QByteArray("# Titolo\r\n## Uno\runo\n\r\ndue\r")
-                                            << Replaced(kShortBook, "testo\n", "uno\n\ndue\n");
+                                            << replacedIn(kShortBook, "testo\n", "uno\n\ndue\n");
     QTest::newRow("empty lines before the title and around the chapter")
         << QByteArray("\n  \n# Titolo\n\n## Uno\n\n\t\ntesto\n\n\n") << kShortBook;
     QTest::newRow("headings normalised") << QByteArray(" #\tTitolo \n  ##   Uno\t\ntesto\n") << kShortBook;
     QTest::newRow("blanks, tabs and no-break spaces")
         << QByteArray("# Titolo\n## Uno\n \t la\t\tcasa \xC2\xA0 bella\xE2\x80\xAF!  \n")
-        << Replaced(kShortBook, "testo", "la casa bella !");
+        << replacedIn(kShortBook, "testo", "la casa bella !");
     QTest::newRow("front lines, empty ones dropped")
         << QByteArray("# Titolo\nMario Rossi\n\nda un manoscritto\n## Uno\ntesto\n")
-        << Replaced(kShortBook, "[1]\n", "[1]\nMario Rossi\nda un manoscritto\n");
+        << replacedIn(kShortBook, "[1]\n", "[1]\nMario Rossi\nda un manoscritto\n");
     QTest::newRow("empty lines inside a chapter kept") << QByteArray("# Titolo\n## Uno\nuno\n\n\ndue\n")
-                                                       << Replaced(kShortBook, "testo\n", "uno\n\n\ndue\n");
+                                                       << replacedIn(kShortBook, "testo\n", "uno\n\n\ndue\n");
     QTest::newRow("typographic characters") << QByteArray("# Titolo\n## Uno\n\xE2\x80\x9C"
                                                           "a\xE2\x80\x9D \xE2\x80\x98"
                                                           "b\xE2\x80\x99 c\xE2\x80\x93"
                                                           "d\xE2\x80\x94 e\xE2\x80\xA6 5 \xE2\x82\xAC\n")
-                                            << Replaced(kShortBook, "testo",
+                                            << replacedIn(kShortBook, "testo",
                                                    "\x93"
                                                    "a\x94 \x91"
                                                    "b\x92 c\x96"
                                                    "d\x97 e\x85 5 \x80");
     QTest::newRow("accented letters, composed and combined")
         << QByteArray("# Titolo\n## Uno\nperch\xC3\xA9 pi\x75\xCC\x80\n")
-        << Replaced(kShortBook, "testo", "perch\xE9 pi\xF9");
+        << replacedIn(kShortBook, "testo", "perch\xE9 pi\xF9");
     QTest::newRow("soft hyphen dropped") << QByteArray("# Titolo\n## Uno\nte\xC2\xADsto\n") << kShortBook;
     QTest::newRow("text that only looks like structure")
         << QByteArray("# Titolo\n## Uno\n[03]\n[3] e poi\n---------\n### non un titolo\n#titolo\n")
-        << Replaced(kShortBook, "testo\n", "[03]\n[3] e poi\n---------\n### non un titolo\n#titolo\n");
+        << replacedIn(kShortBook, "testo\n", "[03]\n[3] e poi\n---------\n### non un titolo\n#titolo\n");
     QTest::newRow("several chapters")
         << QByteArray("# Libro\n## Primo capitolo\na\n## Secondo\nb\n## Terzo\nc\n")
         << QByteArray("Libro\n5\n[1]\nLibro\n----------\n"
                       "[2]\nPrimo capitolo (3)\nSecondo (4)\nTerzo (5)\n----------\n"
                       "[3]\na\n----------\n[4]\nb\n----------\n[5]\nc\n----------\n");
     QTest::newRow("chapter without text")
-        << QByteArray("# Titolo\n## Uno\n\n") << Replaced(kShortBook, "testo\n", "");
+        << QByteArray("# Titolo\n## Uno\n\n") << replacedIn(kShortBook, "testo\n", "");
 }
 
 void TestImportText::writesBook()
@@ -100,7 +100,7 @@ void TestImportText::writesBook()
     BookPairFolder dir;
     QVERIFY(dir.write("testo.md", source));
 
-    const ToolRun run = Import(dir, "testo.md");
+    const ToolRun run = importSource(dir, "testo.md");
 
     QCOMPARE(run.status, 0);
     QCOMPARE(dir.read("libro.txt"), book);
@@ -170,10 +170,10 @@ void TestImportText::reportsEveryError()
     BookPairFolder dir;
     QVERIFY(dir.write("testo.md", source));
 
-    const ToolRun run = Import(dir, "testo.md");
+    const ToolRun run = importSource(dir, "testo.md");
 
     QCOMPARE(run.status, 1);
-    QCOMPARE(WithoutFolder(run.err, dir),
+    QCOMPARE(withoutFolder(run.err, dir),
         errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
     QVERIFY(run.out.isEmpty());
     QCOMPARE(dir.entries(), QSet<QString> { "testo.md" });
@@ -186,7 +186,7 @@ void TestImportText::companionIsScrambleOutput()
         "# Il libro\nAnna\n## Primo\nla casa \xC3\xA8 bella\n\nil gatto dorme sempre\n## Secondo\nuno due "
         "tre\n"));
 
-    QCOMPARE(Import(dir, "testo.md", { "--seed", "7" }).status, 0);
+    QCOMPARE(importSource(dir, "testo.md", { "--seed", "7" }).status, 0);
     const QByteArray imported = dir.read("libro.tx2");
     QCOMPARE(runCommand({ "scramble", dir.filePath("libro.txt"), "--seed=7", "--force" }).status, 0);
 
@@ -224,10 +224,10 @@ void TestImportText::refusesToReplace()
         QVERIFY(dir.write(name, "vecchio"));
     const QSet<QString> entriesBefore = dir.entries();
 
-    const ToolRun run = Import(dir, "testo.md");
+    const ToolRun run = importSource(dir, "testo.md");
 
     QCOMPARE(run.status, 1);
-    QCOMPARE(WithoutFolder(run.err, dir), errors);
+    QCOMPARE(withoutFolder(run.err, dir), errors);
     QCOMPARE(dir.entries(), entriesBefore);
     for (const QString &name : existing)
         QCOMPARE(dir.read(name), QByteArray("vecchio"));
@@ -240,14 +240,14 @@ void TestImportText::replacesWithForce()
     QVERIFY(dir.write("libro.txt", "vecchio"));
     QVERIFY(dir.write("libro.tx2", "vecchio"));
 
-    const ToolRun run = Import(dir, "testo.md", { "--force" });
+    const ToolRun run = importSource(dir, "testo.md", { "--force" });
 
     QCOMPARE(run.status, 0);
-    QCOMPARE(WithoutFolder(run.out, dir),
+    QCOMPARE(withoutFolder(run.out, dir),
         QByteArrayList({ "libro.txt, libro.tx2: book written: 1 chapter, 1 line",
             "1 book checked: 0 errors, 0 warnings" }));
     QCOMPARE(dir.read("libro.txt"), kShortBook);
-    QCOMPARE(dir.read("libro.tx2"), Replaced(kShortBook, "Uno (3)", "(3) Uno"));
+    QCOMPARE(dir.read("libro.tx2"), replacedIn(kShortBook, "Uno (3)", "(3) Uno"));
     QCOMPARE(dir.entries(), (QSet<QString> { "testo.md", "libro.txt", "libro.tx2" }));
 }
 

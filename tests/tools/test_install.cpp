@@ -17,10 +17,10 @@ Q_DECLARE_METATYPE(Files)
 
 namespace {
 
-const QByteArray kOldBook = Replaced(kBook, "Titolo\n", "Vecchio\n");
-const QByteArray kOldCompanion = Replaced(kCompanion, "Titolo\n", "Vecchio\n");
+const QByteArray kOldBook = replacedIn(kBook, "Titolo\n", "Vecchio\n");
+const QByteArray kOldCompanion = replacedIn(kCompanion, "Titolo\n", "Vecchio\n");
 
-bool WriteFiles(const QString &folder, const Files &files)
+bool writeFiles(const QString &folder, const Files &files)
 {
     for (auto file = files.begin(); file != files.end(); ++file) {
         if (!testsupport::writeFile(folder + QLatin1Char('/') + file.key(), file.value()))
@@ -30,7 +30,7 @@ bool WriteFiles(const QString &folder, const Files &files)
 }
 
 // Every entry of the folder with its bytes; none when it does not exist.
-Files ReadFiles(const QString &folder)
+Files readFiles(const QString &folder)
 {
     Files files;
     const QStringList names
@@ -80,11 +80,11 @@ void TestInstall::installs_data()
                                                { "b.txt", kOldBook }, { "b.tx2", kOldCompanion } }
                                         << QByteArray();
     QTest::newRow("CR LF line ends kept") << "a.txt"
-                                          << Files { { "a.txt", Replaced(kBook, "\n", "\r\n") },
-                                                 { "a.tx2", Replaced(kCompanion, "\n", "\r\n") } }
+                                          << Files { { "a.txt", replacedIn(kBook, "\n", "\r\n") },
+                                                 { "a.tx2", replacedIn(kCompanion, "\n", "\r\n") } }
                                           << none << false << 0
-                                          << Files { { "a.txt", Replaced(kBook, "\n", "\r\n") },
-                                                 { "a.tx2", Replaced(kCompanion, "\n", "\r\n") } }
+                                          << Files { { "a.txt", replacedIn(kBook, "\n", "\r\n") },
+                                                 { "a.tx2", replacedIn(kCompanion, "\n", "\r\n") } }
                                           << QByteArray();
     QTest::newRow("upper-case extension: companion named as the window looks for it")
         << "A.TXT" << Files { { "A.TXT", kBook }, { "A.TX2", kCompanion } } << none << false << 0
@@ -100,12 +100,13 @@ void TestInstall::installs_data()
         << "a.txt" << Files { { "a.txt", kBook } } << none << false << 1 << none
         << QByteArray("the book has errors; nothing installed");
     QTest::newRow("companion short a line: nothing copied")
-        << "a.txt" << Files { { "a.txt", kBook }, { "a.tx2", Replaced(kCompanion, "dorme gatto il\n", "") } }
+        << "a.txt"
+        << Files { { "a.txt", kBook }, { "a.tx2", replacedIn(kCompanion, "dorme gatto il\n", "") } }
         << oldPair << true << 1 << oldPair << QByteArray("the book has errors; nothing installed");
     QTest::newRow("count line not a number: nothing copied")
         << "a.txt"
-        << Files { { "a.txt", Replaced(kBook, "\n3\n", "\ntre\n") },
-               { "a.tx2", Replaced(kCompanion, "\n3\n", "\ntre\n") } }
+        << Files { { "a.txt", replacedIn(kBook, "\n3\n", "\ntre\n") },
+               { "a.tx2", replacedIn(kCompanion, "\n3\n", "\ntre\n") } }
         << none << false << 1 << none << QByteArray("the book has errors; nothing installed");
     QTest::newRow("book missing") << "a.txt" << none << none << false << 1 << none
                                   << QByteArray("the book has errors; nothing installed");
@@ -128,11 +129,11 @@ void TestInstall::installs()
     QTemporaryDir sourceFolder;
     QTemporaryDir dataHome;
     QVERIFY(sourceFolder.isValid() && dataHome.isValid());
-    QVERIFY(WriteFiles(sourceFolder.path(), source));
+    QVERIFY(writeFiles(sourceFolder.path(), source));
     const QString userFolder = dataHome.filePath(QStringLiteral("frasorio/libri"));
     if (!userBefore.isEmpty()) {
         QVERIFY(QDir().mkpath(userFolder));
-        QVERIFY(WriteFiles(userFolder, userBefore));
+        QVERIFY(writeFiles(userFolder, userBefore));
     }
     QVERIFY(::setenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()).constData(), 1) == 0);
     QStringList args { QStringLiteral("install"), sourceFolder.filePath(book) };
@@ -142,9 +143,9 @@ void TestInstall::installs()
     const ToolRun run = runCommand(args);
 
     QCOMPARE(run.status, status);
-    QCOMPARE(ReadFiles(userFolder), userAfter);
+    QCOMPARE(readFiles(userFolder), userAfter);
     QCOMPARE(QDir(dataHome.path()).exists(QStringLiteral("frasorio")), !userBefore.isEmpty() || status == 0);
-    QCOMPARE(ReadFiles(sourceFolder.path()), source);
+    QCOMPARE(readFiles(sourceFolder.path()), source);
     if (status == 0) {
         QVERIFY(run.err.isEmpty());
         const QString companion = book.chopped(4) + QStringLiteral(".tx2");
@@ -162,7 +163,7 @@ void TestInstall::needsAUserFolder()
 {
     QTemporaryDir sourceFolder;
     QVERIFY(sourceFolder.isValid());
-    QVERIFY(WriteFiles(sourceFolder.path(), { { "a.txt", kBook }, { "a.tx2", kCompanion } }));
+    QVERIFY(writeFiles(sourceFolder.path(), { { "a.txt", kBook }, { "a.tx2", kCompanion } }));
     const QByteArray home = qgetenv("HOME");
     ::unsetenv("HOME");
 
@@ -190,13 +191,13 @@ void TestInstall::racingInstallsLeaveOnePair()
     QFETCH(bool, force);
     const Files newPair { { "a.txt", kBook }, { "a.tx2", kCompanion } };
     // Another valid pair of the same name.
-    const Files oldPair { { "a.txt", Replaced(kBook, "gatto", "cane") },
-        { "a.tx2", Replaced(kCompanion, "gatto", "cane") } };
+    const Files oldPair { { "a.txt", replacedIn(kBook, "gatto", "cane") },
+        { "a.tx2", replacedIn(kCompanion, "gatto", "cane") } };
     QTemporaryDir newSource;
     QTemporaryDir oldSource;
     QVERIFY(newSource.isValid() && oldSource.isValid());
-    QVERIFY(WriteFiles(newSource.path(), newPair));
-    QVERIFY(WriteFiles(oldSource.path(), oldPair));
+    QVERIFY(writeFiles(newSource.path(), newPair));
+    QVERIFY(writeFiles(oldSource.path(), oldPair));
     constexpr int kRounds = 60;
 
     for (int round = 0; round < kRounds; ++round) {
@@ -226,7 +227,7 @@ void TestInstall::racingInstallsLeaveOnePair()
                     errors.constData());
         }
         QCOMPARE(installed, force ? 2 : 1);
-        const Files after = ReadFiles(dataHome.filePath(QStringLiteral("frasorio/libri")));
+        const Files after = readFiles(dataHome.filePath(QStringLiteral("frasorio/libri")));
         QVERIFY2(after == newPair || after == oldPair, qPrintable(QStringLiteral("round %1").arg(round)));
     }
 }
@@ -246,10 +247,10 @@ void TestInstall::failedBookLeavesOldPair()
     QTemporaryDir sourceFolder;
     QTemporaryDir dataHome;
     QVERIFY(sourceFolder.isValid() && dataHome.isValid());
-    QVERIFY(WriteFiles(sourceFolder.path(), { { "a.txt", kBook }, { "a.tx2", kCompanion } }));
+    QVERIFY(writeFiles(sourceFolder.path(), { { "a.txt", kBook }, { "a.tx2", kCompanion } }));
     const QString userFolder = dataHome.filePath(QStringLiteral("frasorio/libri"));
     QVERIFY(QDir().mkpath(userFolder + QStringLiteral("/a.txt/chapter")));
-    QVERIFY(WriteFiles(userFolder, userBefore));
+    QVERIFY(writeFiles(userFolder, userBefore));
     QVERIFY(::setenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()).constData(), 1) == 0);
 
     const ToolRun run = runCommand({ QStringLiteral("install"),

@@ -61,7 +61,7 @@ const QByteArray kTrickyBook = "Libro\r\n"                          //  1
 // clang-format on
 
 // Lines split after each LF, line ends kept.
-QByteArrayList RawLines(const QByteArray &bytes)
+QByteArrayList rawLines(const QByteArray &bytes)
 {
     QByteArrayList lines;
     qsizetype start = 0;
@@ -91,7 +91,7 @@ QByteArrayList sortedWords(const QByteArray &text)
 
 // Scrambles the book written as libro.txt in the folder; the companion's
 // bytes, or a null array when scramble failed.
-QByteArray ScrambleIn(const BookPairFolder &dir, const QByteArray &book, const QStringList &options = {})
+QByteArray scrambleIn(const BookPairFolder &dir, const QByteArray &book, const QStringList &options = {})
 {
     if (!dir.write("libro.txt", book))
         return {};
@@ -106,7 +106,7 @@ void TestScramble::companionPassesCheck()
 {
     BookPairFolder dir;
     QVERIFY(dir.isValid());
-    QVERIFY(!ScrambleIn(dir, kTrickyBook).isNull());
+    QVERIFY(!scrambleIn(dir, kTrickyBook).isNull());
 
     const ToolRun run = runCommand({ "check", dir.path() });
 
@@ -118,8 +118,8 @@ void TestScramble::keepsStructureAndLineEnds()
 {
     BookPairFolder dir;
     QVERIFY(dir.isValid());
-    const QByteArrayList book = RawLines(kTrickyBook);
-    const QByteArrayList companion = RawLines(ScrambleIn(dir, kTrickyBook));
+    const QByteArrayList book = rawLines(kTrickyBook);
+    const QByteArrayList companion = rawLines(scrambleIn(dir, kTrickyBook));
     QCOMPARE(companion.size(), book.size());
 
     // 1-based numbers of lines that must come out as stored.
@@ -158,8 +158,8 @@ void TestScramble::seedDecidesTheBytes()
     BookPairFolder second;
     QVERIFY(first.isValid() && second.isValid());
 
-    const QByteArray once = ScrambleIn(first, kTrickyBook, firstOptions);
-    const QByteArray again = ScrambleIn(second, kTrickyBook, secondOptions);
+    const QByteArray once = scrambleIn(first, kTrickyBook, firstOptions);
+    const QByteArray again = scrambleIn(second, kTrickyBook, secondOptions);
 
     QVERIFY(!once.isNull() && !again.isNull());
     if (same)
@@ -235,7 +235,7 @@ void TestScramble::refusesAndLeavesFolderAsItWas_data()
         << "libro.txt" << kBook << "folder" << QStringList { "--force" }
         << QByteArrayList { "libro.tx2: error: cannot replace it: Is a directory" };
     QTest::newRow("book with errors")
-        << "libro.txt" << Replaced(kBook, "\n3\n", "\ntre\n") << "" << QStringList()
+        << "libro.txt" << replacedIn(kBook, "\n3\n", "\ntre\n") << "" << QStringList()
         << QByteArrayList { "libro.txt:2: error: count line: 'tre' is not a valid "
                             "integer value",
                "libro.txt: error: the book has errors; no companion "
@@ -284,7 +284,7 @@ void TestScramble::replacesCompanionWithForce()
     BookPairFolder dir;
     QVERIFY(dir.write("libro.tx2", "vecchio"));
 
-    const QByteArray companion = ScrambleIn(dir, kBook, { "--force" });
+    const QByteArray companion = scrambleIn(dir, kBook, { "--force" });
 
     QVERIFY(!companion.isNull());
     QCOMPARE(dir.entries(), QSet<QString>({ "libro.txt", "libro.tx2" }));

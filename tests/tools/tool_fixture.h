@@ -22,7 +22,7 @@ namespace tool_fixture {
 using testsupport::BookPairFolder;
 
 // Output lines without their LF; the bytes kept as they are.
-inline QByteArrayList Lines(const std::string &text)
+inline QByteArrayList linesOf(const std::string &text)
 {
     QByteArrayList lines = QByteArray::fromStdString(text).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -46,8 +46,8 @@ inline ToolRun runCommand(const QStringList &args)
     std::ostringstream err;
     ToolRun run;
     run.status = book_tools::runTool(arguments, out, err);
-    run.out = Lines(out.str());
-    run.err = Lines(err.str());
+    run.out = linesOf(out.str());
+    run.err = linesOf(err.str());
     return run;
 }
 
@@ -90,7 +90,7 @@ inline const QByteArray kCompanion = "Libro di prova\n"
                                      "dorme gatto il\n"
                                      "----------\n";
 
-inline QByteArray Replaced(QByteArray bytes, const QByteArray &before, const QByteArray &after)
+inline QByteArray replacedIn(QByteArray bytes, const QByteArray &before, const QByteArray &after)
 {
     return bytes.replace(before, after);
 }

@@ -71,15 +71,20 @@ EpubArchive::EpubArchive(
 {
     int error = 0;
     m_archive = bytes ? openInMemory(*bytes, error) : zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (m_archive)
-        return;
-    if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)
-        throw book::BookError("not an EPUB: the file is not a ZIP archive", path);
-    zip_error_t zipError;
-    zip_error_init_with_code(&zipError, error);
-    const std::string message = zip_error_strerror(&zipError);
-    zip_error_fini(&zipError);
-    throw book::BookError("cannot open the EPUB: " + message, path);
+    if (!m_archive) {
+        if (error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS)
+            throw book::BookError("not an EPUB: the file is not a ZIP archive", path);
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, error);
+        const std::string message = zip_error_strerror(&zipError);
+        zip_error_fini(&zipError);
+        throw book::BookError("cannot open the EPUB: " + message, path);
+    }
+    if (zip_get_num_entries(m_archive, 0) > m_limits.members) {
+        zip_discard(m_archive);
+        throw book::BookError(
+            "the archive has more than " + std::to_string(m_limits.members) + " members; not read", path);
+    }
 }
 
 EpubArchive::~EpubArchive()
