@@ -4,7 +4,9 @@
 // Helpers for the import tests: a source written into a temporary folder,
 // imported there, and the tool's messages with the folder left out.
 
+#include "book_file.h"
 #include "tool_fixture.h"
+#include "windows1252.h"
 
 namespace import_fixture {
 
@@ -24,5 +26,22 @@ inline tool_fixture::ToolRun importSource(
     return tool_fixture::runCommand(
         QStringList { "import", dir.filePath(sourceName), dir.filePath("libro.txt") } + options);
 }
+
+// Section `section` of the book file at path, decoded, as the window reads it.
+inline QStringList sectionLines(const QString &path, std::int32_t section)
+{
+    QStringList lines;
+    book::loadSection(path.toStdString(), section,
+        [&](const std::string &line) { lines.append(windows1252::decode(line)); });
+    return lines;
+}
+
+#ifdef FIXTURES_DIR
+// A fixture in tests/tools/fixtures, for the tests built with FIXTURES_DIR.
+inline QString fixturePath(const QString &name)
+{
+    return QStringLiteral(FIXTURES_DIR "/") + name;
+}
+#endif
 
 } // namespace import_fixture

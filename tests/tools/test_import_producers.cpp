@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "book_file.h"
 #include "import_fixture.h"
-#include "windows1252.h"
 
 #include <QTest>
 
@@ -22,20 +20,10 @@ private Q_SLOTS:
     void listWritesNothing();
 };
 
+using import_fixture::fixturePath;
+using import_fixture::sectionLines;
+
 namespace {
-
-QString fixturePath(const QString &name)
-{
-    return QStringLiteral(FIXTURES_DIR "/") + name;
-}
-
-QStringList sectionLines(const QString &path, std::int32_t section)
-{
-    QStringList lines;
-    book::loadSection(path.toStdString(), section,
-        [&](const std::string &line) { lines.append(windows1252::decode(line)); });
-    return lines;
-}
 
 // Each chapter as "NAME: FIRST LINE | LAST LINE (LINES)".
 QStringList chaptersOf(const QString &bookPath)

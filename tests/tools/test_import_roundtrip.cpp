@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "book_file.h"
 #include "import_fixture.h"
-#include "windows1252.h"
 
 #include <QTest>
 
@@ -20,22 +18,8 @@ private Q_SLOTS:
     void importedBookLoads();
 };
 
-namespace {
-
-QString fixturePath(const QString &name)
-{
-    return QStringLiteral(FIXTURES_DIR "/") + name;
-}
-
-QStringList sectionLines(const QString &path, std::int32_t section)
-{
-    QStringList lines;
-    book::loadSection(path.toStdString(), section,
-        [&](const std::string &line) { lines.append(windows1252::decode(line)); });
-    return lines;
-}
-
-} // namespace
+using import_fixture::fixturePath;
+using import_fixture::sectionLines;
 
 void TestImportRoundTrip::importedBookLoads_data()
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "character_repair.h"
 
+#include "source_check.h"
 #include "windows1252.h"
 
 #include <unicode/translit.h>
@@ -8,25 +9,12 @@
 
 #include <QString>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 
 namespace book_tools {
 
 namespace {
-
-std::string codePointName(char32_t c)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-    return name;
-}
-
-bool isControl(char32_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
 
 bool needsRepair(char32_t c)
 {

@@ -9,8 +9,6 @@
 
 namespace book_tools {
 
-namespace {
-
 std::string codePointName(char32_t c)
 {
     char name[16];
@@ -22,6 +20,8 @@ bool isControl(char32_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
+
+namespace {
 
 // Characters with no Windows-1252 form are repairCharacters' findings.
 void checkCharacters(const SourceText &line, Diagnostics &found)

@@ -6,6 +6,12 @@
 
 namespace book_tools {
 
+// How messages name a character: "U+00E9".
+std::string codePointName(char32_t c);
+
+// C0 and C1 control characters, DEL included.
+bool isControl(char32_t c);
+
 // An error at a character of a source line (index past the end: the line).
 Diagnostic sourceError(const SourceText &at, std::size_t index, std::string message);
 
