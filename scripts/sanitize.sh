@@ -12,4 +12,6 @@ scripts/build.sh asan
 # The sanitizers slow the window several times over: a shorter event storm
 # keeps the suite within its time limits.
 export FRASORIO_STORM_ACTIONS="${FRASORIO_STORM_ACTIONS:-1500}"
-ctest --preset asan -j2
+# The screen-reader test drives a whole desktop session (Xvfb, Orca,
+# speech-dispatcher) on its own clock; it runs in the normal suite.
+ctest --preset asan -j2 --label-exclude screenreader
