@@ -2,6 +2,7 @@
 #include "fuzz_import.h"
 
 #include "book_writer.h"
+#include "character_repair.h"
 #include "companion_builder.h"
 #include "pair_check.h"
 #include "pair_properties.h"
@@ -25,9 +26,17 @@ namespace {
 void checkImported(const book_tools::SourceReading &reading, std::uint32_t seed)
 {
     using namespace book_tools;
-    if (countErrors(reading.findings) > 0 || countErrors(checkSourceBook(reading.book)) > 0)
+    if (countErrors(reading.findings) > 0)
         return;
-    const TextFile book = textFileFromRawLines("libro.txt", bookFileLines(reading.book));
+    // The repairs "import" makes before it writes: a chapter name's
+    // parentheses become brackets, characters without a Windows-1252 form
+    // are errors.
+    SourceBook source = reading.book;
+    if (countErrors(repairChapterNames(source, "fonte")) > 0
+        || countErrors(repairCharacters(source, "fonte", false)) > 0
+        || countErrors(checkSourceBook(source)) > 0)
+        return;
+    const TextFile book = textFileFromRawLines("libro.txt", bookFileLines(source));
     const TextFile companion = textFileFromRawLines("libro.tx2", buildCompanionLines(book, seed));
     for (const Diagnostic &finding : checkPairText(book, companion)) {
         if (finding.severity == Severity::Error)
