@@ -27,11 +27,11 @@ book_tools::SourceText textOf(const QString &text)
 
 // "PAGE KIND TEXT": KIND h1..h6 a heading, t text, o left out, s a
 // paragraph of style "S".
-std::vector<ReadingLine> linesOf(const QStringList &specs)
+std::vector<ReadingLine> linesOf(const QStringList &rows)
 {
     std::vector<ReadingLine> lines;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(' ');
+    for (const QString &row : rows) {
+        const QStringList parts = row.split(' ');
         const QString kind = parts[1];
         ReadingLine line { textOf(parts.mid(2).join(' ')), 0, parts[0].toULong(), kind == "o", {} };
         if (kind.startsWith('h'))
@@ -44,11 +44,11 @@ std::vector<ReadingLine> linesOf(const QStringList &specs)
 }
 
 // "DEPTH POSITION LABEL", DEPTH "n" for a link to a note.
-std::vector<ContentsEntry> entriesOf(const QStringList &specs)
+std::vector<ContentsEntry> entriesOf(const QStringList &rows)
 {
     std::vector<ContentsEntry> entries;
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(' ');
+    for (const QString &row : rows) {
+        const QStringList parts = row.split(' ');
         const bool note = parts[0] == "n";
         entries.push_back(
             { textOf(parts.mid(2).join(' ')), note ? 1 : parts[0].toInt(), parts[1].toULong(), note });
