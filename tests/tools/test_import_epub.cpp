@@ -266,6 +266,34 @@ void TestImportEpub::refuses_data()
                                           "libro.epub:OEBPS/content.opf: error: the EPUB has no table of "
                                           "contents (neither a nav document nor an NCX)"
                                       };
+    Members deepPage = epub3();
+    deepPage["OEBPS/text/parte2.xhtml"] = pageOf(
+        "<p>Alla sera.</p>\n" + QByteArray("<div>").repeated(300) + QByteArray("</div>").repeated(300));
+    QTest::newRow("a page nested deeper than the parser goes")
+        << deepPage
+        << QByteArrayList { "libro.epub:OEBPS/text/parte2.xhtml:7: error: holds elements nested deeper than "
+                            "256 levels; not read" };
+    Members deepPackage = epub3();
+    deepPackage["OEBPS/content.opf"].replace("<manifest>",
+        QByteArray("<x>").repeated(100'000) + QByteArray("</x>").repeated(100'000) + "<manifest>");
+    QTest::newRow("a package document nested 100,000 deep")
+        << deepPackage
+        << QByteArrayList { "libro.epub:OEBPS/content.opf:6: error: holds elements nested deeper than 256 "
+                            "levels; not read" };
+    Members entityBomb = epub3();
+    QByteArray declarations = "<!ENTITY e0 \"aaaaaaaaaa\">";
+    for (int i = 1; i < 10; ++i)
+        declarations += "<!ENTITY e" + QByteArray::number(i) + " \""
+            + QByteArray("&e" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    entityBomb["OEBPS/content.opf"].replace(
+        "<package", "<!DOCTYPE package [" + declarations + "]>\n<package");
+    entityBomb["OEBPS/content.opf"].replace("Storie brevi", "&e9;");
+    QTest::newRow("an entity bomb in the package document")
+        << entityBomb
+        << QByteArrayList {
+               "libro.epub:OEBPS/content.opf:5: error: holds entities that expand without end or "
+               "beyond any book (an entity bomb); not read"
+           };
     Members noText = epub3();
     for (const char *member :
         { "OEBPS/text/parte1.xhtml", "OEBPS/text/parte2.xhtml", "OEBPS/text/parte 3.xhtml" })

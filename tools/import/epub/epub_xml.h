@@ -24,12 +24,18 @@ struct DocumentDeleter
 using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 
 // Parses XML, recovering from what it can; never loads anything from the
-// network or expands external entities. Throws book::BookError (at where)
-// when nothing can be read.
+// network or expands external entities. Throws book::BookError (at where
+// and the line) when nothing can be read, or when the parser stops before
+// the end and would drop the rest: elements nested deeper than libxml2's
+// limit (256), a text of more than 10,000,000 bytes, an entity bomb.
 Document parseXml(std::string_view bytes, const std::string &where);
 
-// Parses a page as HTML (UTF-8). Throws book::BookError when nothing can be
-// read.
+// Parses a page as HTML in the encoding its byte order mark or XML
+// declaration names (UTF-16, ISO-8859-1, ...), else UTF-8. Throws
+// book::BookError as parseXml does, and when the declared encoding is
+// unknown or the DOCTYPE holds declarations (an internal DTD subset, which
+// the HTML parser would read as text). Unknown elements and entities,
+// unclosed paragraphs and other HTML sloppiness are no error.
 Document parseHtml(std::string_view bytes, const std::string &where);
 
 // The element's or attribute's name without its prefix.
