@@ -51,6 +51,8 @@ private Q_SLOTS:
     void installs_data();
     void installs();
     void needsAUserFolder();
+    void danglingLinkNamed_data();
+    void danglingLinkNamed();
     void racingInstallsLeaveOnePair_data();
     void racingInstallsLeaveOnePair();
     void failedBookLeavesOldPair_data();
@@ -175,6 +177,37 @@ void TestInstall::needsAUserFolder()
     QCOMPARE(run.err.size(), 1);
     QVERIFY(run.err.first().endsWith(
         "error: no user book folder: neither XDG_DATA_HOME nor HOME names an absolute folder"));
+}
+
+void TestInstall::danglingLinkNamed_data()
+{
+    QTest::addColumn<QString>("link"); // under the data folder, pointing at "altrove"
+
+    QTest::newRow("the book folder a link to nothing") << QStringLiteral("frasorio/libri");
+    QTest::newRow("a folder on its way a link to nothing") << QStringLiteral("frasorio");
+}
+
+void TestInstall::danglingLinkNamed()
+{
+    QFETCH(QString, link);
+    QTemporaryDir sourceFolder;
+    QVERIFY(sourceFolder.isValid());
+    QVERIFY(writeFiles(sourceFolder.path(), { { "a.txt", kBook }, { "a.tx2", kCompanion } }));
+    QTemporaryDir dataHome;
+    QVERIFY(dataHome.isValid());
+    QVERIFY(QDir().mkpath(QFileInfo(dataHome.filePath(link)).path()));
+    QVERIFY(QFile::link(dataHome.filePath(QStringLiteral("altrove")), dataHome.filePath(link)));
+    QVERIFY(::setenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()).constData(), 1) == 0);
+
+    const ToolRun run
+        = runCommand({ QStringLiteral("install"), sourceFolder.filePath(QStringLiteral("a.txt")) });
+
+    QCOMPARE(run.status, 1);
+    const QByteArray data = QFile::encodeName(dataHome.path());
+    QCOMPARE(run.err,
+        QByteArrayList { data + "/frasorio/libri: error: the user book folder cannot be made: " + data + "/"
+            + QFile::encodeName(link) + " is a link to " + data + "/altrove, which does not exist" });
+    QVERIFY(!QFileInfo::exists(dataHome.filePath(QStringLiteral("altrove"))));
 }
 
 void TestInstall::racingInstallsLeaveOnePair_data()

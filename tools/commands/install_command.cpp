@@ -16,6 +16,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Why the folder could not be made, when a link on its way points at
+// nothing: the system then says only "File exists".
+std::string danglingLinkOn(const fs::path &folder)
+{
+    for (fs::path at = folder; at.has_relative_path(); at = at.parent_path()) {
+        std::error_code error;
+        if (fs::is_symlink(fs::symlink_status(at, error)) && !fs::exists(at, error)) {
+            const fs::path target = fs::read_symlink(at, error);
+            return shownText(at.string()) + " is a link to " + shownText(target.string())
+                + ", which does not exist";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &err)
@@ -53,7 +68,9 @@ int runInstall(const InstallOptions &options, std::ostream &out, std::ostream &e
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        printError(folder, "the user book folder cannot be made: " + error.message(), err);
+        const std::string link = danglingLinkOn(folder);
+        printError(
+            folder, "the user book folder cannot be made: " + (link.empty() ? error.message() : link), err);
         return 1;
     }
     pair.book->path = bookTarget.string();
