@@ -79,6 +79,7 @@ private Q_SLOTS:
     void refuses_data();
     void refuses();
     void refusesTooManyMembers();
+    void memberReadAgainCountsOnce();
 };
 
 void TestEpubArchive::readsMembers()
@@ -170,6 +171,23 @@ void TestEpubArchive::refusesTooManyMembers()
     } catch (const book::BookError &e) {
         QCOMPARE(QByteArray(e.what()), QByteArray("the archive has more than 10 members; not read"));
     }
+}
+
+// The import reads each page twice (for its notes, then its text).
+void TestEpubArchive::memberReadAgainCountsOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("libro.epub");
+    const QByteArray mebibyte(1 << 20, 'a');
+    QVERIFY(writeArchive(path, { { "a.xhtml", mebibyte }, { "b.xhtml", "<p>b</p>" } }));
+    book_tools::ArchiveLimits limits;
+    limits.archiveBytes = (1 << 20) + 100;
+    limits.ratio = 1ULL << 40;
+    const book_tools::EpubArchive archive(path.toStdString(), std::nullopt, limits);
+
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(archive.read("a.xhtml").size(), std::size_t(mebibyte.size()));
+    QCOMPARE(archive.read("b.xhtml"), std::string("<p>b</p>"));
 }
 
 QTEST_GUILESS_MAIN(TestEpubArchive)

@@ -294,6 +294,42 @@ void TestImportEpub::refuses_data()
                "libro.epub:OEBPS/content.opf:5: error: holds entities that expand without end or "
                "beyond any book (an entity bomb); not read"
            };
+    Members longSpine = epub3();
+    longSpine["OEBPS/content.opf"].replace("<itemref idref=\"p3\"/>",
+        "<itemref idref=\"p3\"/>\n" + QByteArray("<itemref idref=\"p2\"/>").repeated(10'000));
+    QTest::newRow("more spine items than any book")
+        << longSpine
+        << QByteArrayList { "libro.epub:OEBPS/content.opf:16: error: the spine has more than 10000 "
+                            "items; not read" };
+    Members manyEntries = epub3();
+    // Each entry of its own, as repeated ones would pack beyond the archive's ratio.
+    QByteArray entries;
+    for (int i = 0; i < 50'000; ++i)
+        entries += "<li><a href=\"cover.xhtml#v" + QByteArray::number(i) + "\">Voce "
+            + QByteArray::number(i * 7919) + "</a></li>\n";
+    manyEntries["OEBPS/nav.xhtml"].replace(
+        "<li><a href=\"cover.xhtml\">", entries + "<li><a href=\"cover.xhtml\">");
+    QTest::newRow("more contents entries than any book")
+        << manyEntries
+        << QByteArrayList { "libro.epub:OEBPS/nav.xhtml:50007: error: the table of contents has "
+                            "more than 50000 entries; not read" };
+    Members deepContents = epub3();
+    deepContents["OEBPS/nav.xhtml"].replace("<li><a href=\"cover.xhtml\">Copertina</a></li>",
+        QByteArray("<li><a href=\"cover.xhtml\">Copertina</a><ol>").repeated(33)
+            + QByteArray("</ol></li>").repeated(33));
+    QTest::newRow("contents nested deeper than any book")
+        << deepContents
+        << QByteArrayList { "libro.epub:OEBPS/nav.xhtml:7: error: the table of contents is "
+                            "nested deeper than 32 levels; not read" };
+    Members deepNcx = epub2();
+    deepNcx["OEBPS/toc.ncx"].replace("<navPoint id=\"a\">",
+        QByteArray("<navPoint><navLabel><text>Copertina</text></navLabel><content src=\"copertina.xhtml\"/>")
+                .repeated(33)
+            + QByteArray("</navPoint>").repeated(33) + "<navPoint id=\"a\">");
+    QTest::newRow("NCX nested deeper than any book")
+        << deepNcx
+        << QByteArrayList { "libro.epub:OEBPS/toc.ncx:3: error: the table of contents is "
+                            "nested deeper than 32 levels; not read" };
     Members noText = epub3();
     for (const char *member :
         { "OEBPS/text/parte1.xhtml", "OEBPS/text/parte2.xhtml", "OEBPS/text/parte 3.xhtml" })

@@ -113,7 +113,8 @@ std::string EpubArchive::read(const std::string &member) const
         throw book::BookError(
             "inflates to more than " + std::to_string(m_limits.ratio) + " times its packed size; not read",
             where);
-    if (m_inflated + stat.size > m_limits.archiveBytes)
+    const bool readBefore = m_read.contains(member);
+    if (!readBefore && m_inflated + stat.size > m_limits.archiveBytes)
         throw book::BookError(
             "inflates the archive to more than " + inUnits(m_limits.archiveBytes) + "; not read", where);
 
@@ -133,7 +134,10 @@ std::string EpubArchive::read(const std::string &member) const
     if (stream.read(extra, sizeof extra, where) != 0)
         throw book::BookError(
             "the archive is damaged: the member holds more than its directory says; not read", where);
-    m_inflated += stat.size;
+    if (!readBefore) {
+        m_inflated += stat.size;
+        m_read.insert(member);
+    }
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,8 @@ public:
     // sensibly be (by its size or its packing ratio; also when all members
     // read so far would), holds more or less than the archive's directory
     // says, or cannot be read (encrypted with a ZIP password, damaged).
-    // Memory stays within the member's stated size and a small chunk.
+    // Memory stays within the member's stated size and a small chunk. A
+    // member read again counts once towards all members.
     std::string read(const std::string &member) const;
 
 private:
@@ -52,6 +54,7 @@ private:
     zip *m_archive = nullptr;
     ArchiveLimits m_limits;
     mutable unsigned long long m_inflated = 0; // bytes of all members read
+    mutable std::set<std::string> m_read;
 };
 
 } // namespace book_tools

@@ -14,6 +14,26 @@ namespace {
 
 using namespace epub_xml;
 
+// Far beyond any book, near enough to refuse a crafted one before its
+// work grows: the spine can name no more pages than an archive holds
+// members (ArchiveLimits).
+constexpr std::size_t kMaxSpineItems = 10000;
+constexpr std::size_t kMaxEntries = 50000;
+constexpr int kMaxDepth = 32;
+
+void addEntry(std::vector<EpubEntry> &entries, EpubEntry entry, const std::string &where)
+{
+    if (entry.depth > kMaxDepth)
+        throw book::BookError(
+            "the table of contents is nested deeper than " + std::to_string(kMaxDepth) + " levels; not read",
+            where, entry.label.line);
+    if (entries.size() == kMaxEntries)
+        throw book::BookError(
+            "the table of contents has more than " + std::to_string(kMaxEntries) + " entries; not read",
+            where, entry.label.line);
+    entries.push_back(std::move(entry));
+}
+
 // Font obfuscation is allowed in books without DRM and hides no text.
 bool isFontObfuscation(const std::string &algorithm)
 {
@@ -57,7 +77,8 @@ EpubLabel labelOf(const xmlNode *node, const std::string &member)
 
 // The entries of an EPUB 3 nav list and of the lists nested in its items,
 // in document order: the links (or their stand-ins) of the items.
-void readNavEntries(xmlNode *list, const std::string &member, int depth, std::vector<EpubEntry> &entries)
+void readNavEntries(xmlNode *list, const std::string &member, const std::string &where, int depth,
+    std::vector<EpubEntry> &entries)
 {
     for (xmlNode *item : childElements(list, "li")) {
         // An item whose heading is a span has no target of its own, but
@@ -66,21 +87,22 @@ void readNavEntries(xmlNode *list, const std::string &member, int depth, std::ve
         const std::optional<std::string> href
             = links.empty() ? std::nullopt : attribute(links.front(), "href");
         if (href)
-            entries.push_back({ labelOf(links.front(), member), resolveHref(member, *href), depth });
+            addEntry(entries, { labelOf(links.front(), member), resolveHref(member, *href), depth }, where);
         for (xmlNode *nested : childElements(item, "ol"))
-            readNavEntries(nested, member, depth + 1, entries);
+            readNavEntries(nested, member, where, depth + 1, entries);
     }
 }
 
 bool readNav(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
     EpubPackage &package)
 {
-    const Document nav = parseHtml(archive.read(member), archivePath + ":" + member);
+    const std::string where = archivePath + ":" + member;
+    const Document nav = parseHtml(archive.read(member), where);
     bool found = false;
     for (xmlNode *element : findAll(xmlDocGetRootElement(nav.get()), "nav")) {
         if (attributeHasWord(element, "type", "toc") && !found) {
             if (xmlNode *list = findFirst(element, "ol"))
-                readNavEntries(list, member, 1, package.entries);
+                readNavEntries(list, member, where, 1, package.entries);
             found = true;
         } else if (attributeHasWord(element, "type", "landmarks")) {
             for (xmlNode *link : findAll(element, "a")) {
@@ -96,7 +118,8 @@ bool readNav(const EpubArchive &archive, const std::string &archivePath, const s
     return found;
 }
 
-void readNavPoints(xmlNode *parent, const std::string &member, int depth, std::vector<EpubEntry> &entries)
+void readNavPoints(xmlNode *parent, const std::string &member, const std::string &where, int depth,
+    std::vector<EpubEntry> &entries)
 {
     for (xmlNode *point : childElements(parent, "navPoint")) {
         const std::vector<xmlNode *> navLabels = childElements(point, "navLabel");
@@ -105,19 +128,20 @@ void readNavPoints(xmlNode *parent, const std::string &member, int depth, std::v
         const std::optional<std::string> source
             = contents.empty() ? std::nullopt : attribute(contents.front(), "src");
         if (label && source)
-            entries.push_back({ labelOf(label, member), resolveHref(member, *source), depth });
-        readNavPoints(point, member, depth + 1, entries);
+            addEntry(entries, { labelOf(label, member), resolveHref(member, *source), depth }, where);
+        readNavPoints(point, member, where, depth + 1, entries);
     }
 }
 
 bool readNcx(const EpubArchive &archive, const std::string &archivePath, const std::string &member,
     EpubPackage &package)
 {
-    const Document ncx = parseXml(archive.read(member), archivePath + ":" + member);
+    const std::string where = archivePath + ":" + member;
+    const Document ncx = parseXml(archive.read(member), where);
     xmlNode *navMap = findFirst(xmlDocGetRootElement(ncx.get()), "navMap");
     if (!navMap)
         return false;
-    readNavPoints(navMap, member, 1, package.entries);
+    readNavPoints(navMap, member, where, 1, package.entries);
     return true;
 }
 
@@ -167,7 +191,12 @@ EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archi
     }
 
     xmlNode *spine = findFirst(root, "spine");
-    for (xmlNode *itemref : findAll(spine, "itemref")) {
+    const std::vector<xmlNode *> itemrefs = findAll(spine, "itemref");
+    if (itemrefs.size() > kMaxSpineItems)
+        throw book::BookError(
+            "the spine has more than " + std::to_string(kMaxSpineItems) + " items; not read",
+            archivePath + ":" + opfMember, lineOf(itemrefs[kMaxSpineItems]));
+    for (xmlNode *itemref : itemrefs) {
         const auto item = manifest.find(attribute(itemref, "idref").value_or(""));
         if (item != manifest.end())
             package.spine.push_back(item->second);

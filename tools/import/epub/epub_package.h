@@ -54,7 +54,9 @@ struct EpubPackage
 // navigation: the EPUB 3 nav of type toc, else the EPUB 2 NCX. Throws
 // book::BookError (path "ARCHIVE" or "ARCHIVE:MEMBER") when the EPUB is
 // encrypted (DRM), misses its container or package document, or has no
-// navigation.
+// navigation, and (with the line) when its spine has more than 10,000
+// items, its table of contents more than 50,000 entries or more than 32
+// levels.
 EpubPackage readEpubPackage(const EpubArchive &archive, const std::string &archivePath);
 
 // The member a link in a member points at (QUrl::resolved): the href's

@@ -73,24 +73,27 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
         targetIds[entry.target.member].insert(entry.target.fragment);
         entryTargets.insert(entry.target.member + "#" + entry.target.fragment);
     }
-    // Every page is parsed before any is read: a note's marker and the note
-    // can be pages apart.
-    std::vector<std::pair<std::string, epub_xml::Document>> pages;
+    // The notes are known before any page is read, as a note's marker and
+    // the note can be pages apart; each page is parsed for that and again
+    // for its text, so that only one page's tree is held at a time.
+    std::vector<std::string> members;
     std::set<std::string> seen;
     ReadingText reading;
     for (const std::string &member : package.spine) {
         if (!seen.insert(member).second)
             continue;
-        pages.emplace_back(member, epub_xml::parseHtml(archive.read(member), archivePath + ":" + member));
-        note_markup::collectNoteTargets(
-            xmlDocGetRootElement(pages.back().second.get()), member, reading.noteTargets);
+        members.push_back(member);
+        const epub_xml::Document document
+            = epub_xml::parseHtml(archive.read(member), archivePath + ":" + member);
+        note_markup::collectNoteTargets(xmlDocGetRootElement(document.get()), member, reading.noteTargets);
     }
     // An entry of the contents is a chapter's start, not a note.
     for (const std::string &target : entryTargets)
         reading.noteTargets.erase(target);
 
-    for (const auto &[member, document] : pages) {
+    for (const std::string &member : members) {
         const std::string where = archivePath + ":" + member;
+        const epub_xml::Document document = epub_xml::parseHtml(archive.read(member), where);
         const PageText page = readPageText(document.get(), member, targetIds[member], reading.noteTargets);
         PageKind kind = markedKind(package, member);
         if (kind == PageKind::Text && member != package.navMember)
