@@ -192,18 +192,25 @@ void leaveOutLeadingTitle(ReadingText &reading, const std::vector<ContentsEntry>
     reading.leadingTitle = true;
 }
 
-SourceChapter chapterOf(const ReadingText &reading, const ChapterRange &range)
+// The lines of a chapter, by their index: those not left out, without the
+// empty ones at either end nor a first line that repeats its name.
+std::vector<std::size_t> chapterLineIndices(const ReadingText &reading, const ChapterRange &range)
 {
-    SourceChapter chapter { range.name, {} };
+    std::vector<std::size_t> kept;
     for (std::size_t k = range.start; k < range.end; ++k) {
         if (!reading.lines[k].leftOut)
-            chapter.lines.push_back(reading.lines[k].text);
+            kept.push_back(k);
     }
-    trimEmptyLines(chapter.lines);
-    if (!chapter.lines.empty() && sameText(chapter.lines.front().text, chapter.name.text))
-        chapter.lines.erase(chapter.lines.begin());
-    trimEmptyLines(chapter.lines);
-    return chapter;
+    const auto trim = [&] {
+        const auto isEmpty = [&](std::size_t k) { return reading.lines[k].text.text.empty(); };
+        kept.erase(kept.begin(), std::find_if_not(kept.begin(), kept.end(), isEmpty));
+        kept.erase(std::find_if_not(kept.rbegin(), kept.rend(), isEmpty).base(), kept.end());
+    };
+    trim();
+    if (!kept.empty() && sameText(reading.lines[kept.front()].text.text, range.name.text))
+        kept.erase(kept.begin());
+    trim();
+    return kept;
 }
 
 // The notes, as a last chapter, each line that is more than its marker.
@@ -289,10 +296,15 @@ SourceReading readEpubSource(
             }
         }
         leaveOutLeadingTitle(reading, entries, book.title.text, creators);
+        // The chapters take their lines from the reading instead of a copy
+        // of them, once the words of the source are counted.
+        std::vector<std::vector<std::size_t>> chapterLines;
         for (const ChapterRange &range : chapterRanges(entries, reading.lines, options.level, book.title)) {
-            SourceChapter chapter = chapterOf(reading, range);
-            if (!chapter.lines.empty())
-                book.chapters.push_back(std::move(chapter));
+            std::vector<std::size_t> lines = chapterLineIndices(reading, range);
+            if (!lines.empty()) {
+                book.chapters.push_back({ range.name, {} });
+                chapterLines.push_back(std::move(lines));
+            }
         }
         if (options.keepNotes) {
             SourceChapter notes = notesChapter(reading, path);
@@ -301,13 +313,21 @@ SourceReading readEpubSource(
         } else {
             book.leftOut.notes = reading.noteMarkers;
         }
+        book.sourceWords = sourceWords(reading, book);
+        for (std::size_t c = 0; c < chapterLines.size(); ++c) {
+            book.chapters[c].lines.reserve(chapterLines[c].size());
+            for (const std::size_t k : chapterLines[c]) {
+                // The text grew by appends; the book keeps it for long.
+                reading.lines[k].text.text.shrink_to_fit();
+                book.chapters[c].lines.push_back(std::move(reading.lines[k].text));
+            }
+        }
         if (reading.leadingTitle)
             book.leftOut.pages.push_back(pageKindName(PageKind::TitlePage));
         for (const PageKind kind : reading.pageKinds) {
             if (kind != PageKind::Text && (kind != PageKind::Notes || !options.keepNotes))
                 book.leftOut.pages.push_back(pageKindName(kind));
         }
-        book.sourceWords = sourceWords(reading, book);
         if (book.chapters.empty())
             result.findings.push_back(makeError(
                 path, 0, "no chapter: the EPUB holds no text outside its cover, title, contents and notes"));
