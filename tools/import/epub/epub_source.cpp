@@ -112,6 +112,8 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
         for (const PageLine &line : page.lines) {
             ReadingLine read { normalisedText(line.text, where, line.line), line.headingLevel, pageIndex,
                 kind != PageKind::Text || line.note, line.style };
+            // Grown by appends; the whole book is held this way.
+            read.text.text.shrink_to_fit();
             reading.counted.push_back(!line.note && !markedByEpub);
             reading.lines.push_back(std::move(read));
             reading.notes.push_back(line.note);
@@ -316,11 +318,8 @@ SourceReading readEpubSource(
         book.sourceWords = sourceWords(reading, book);
         for (std::size_t c = 0; c < chapterLines.size(); ++c) {
             book.chapters[c].lines.reserve(chapterLines[c].size());
-            for (const std::size_t k : chapterLines[c]) {
-                // The text grew by appends; the book keeps it for long.
-                reading.lines[k].text.text.shrink_to_fit();
+            for (const std::size_t k : chapterLines[c])
                 book.chapters[c].lines.push_back(std::move(reading.lines[k].text));
-            }
         }
         if (reading.leadingTitle)
             book.leftOut.pages.push_back(pageKindName(PageKind::TitlePage));
