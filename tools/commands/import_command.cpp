@@ -192,9 +192,10 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
         return 1;
     }
 
+    Diagnostics pairFindings;
     try {
         const BookPair pair = buildPair(reading.book, bookPath, options.seed);
-        const Diagnostics pairFindings = checkPairText(pair.book, pair.companion);
+        pairFindings = checkPairText(pair.book, pair.companion);
         if (countErrors(pairFindings) > 0) {
             printFindings(pairFindings, err);
             printError(bookPath,
@@ -210,7 +211,7 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
     }
     out << shownText(bookPath) << ", " << shownText(companionPath)
         << ": book written: " << bookSummary(reading.book) << '\n';
-    return runCheck({ bookPath }, out);
+    return reportCheckedBook(pairFindings, out);
 }
 
 } // namespace book_tools

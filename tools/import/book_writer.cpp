@@ -4,8 +4,6 @@
 #include "book_file.h"
 #include "windows1252.h"
 
-#include <QString>
-
 namespace book_tools {
 
 namespace {
@@ -14,7 +12,7 @@ constexpr std::int32_t kFirstChapterSection = 3;
 
 std::string encoded(const std::u32string &text)
 {
-    return windows1252::encode(QString::fromUcs4(text.data(), qsizetype(text.size())));
+    return windows1252::encode(std::u32string_view(text));
 }
 
 class BookLines
