@@ -2,6 +2,7 @@
 #include "words.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace book_tools {
 
@@ -19,23 +20,31 @@ std::vector<std::string_view> sortedWords(std::string_view text)
     return words;
 }
 
-// The word's first eight bytes as a number that orders as they do, so
-// that most comparisons in a sort need no memcmp.
-std::uint64_t sortKey(std::string_view word)
+constexpr std::size_t kKeyBytes = 7;
+
+// A number that stands for a word of up to seven bytes exactly (its bytes
+// and its length); a longer word shares it with those of the same length
+// and start. Sorting numbers is much faster than sorting words.
+std::uint64_t wordKey(std::string_view word)
 {
     std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        key = key << 8 | (i < word.size() ? static_cast<unsigned char>(word[i]) : 0u);
-    return key;
+    std::memcpy(&key, word.data(), std::min(word.size(), kKeyBytes));
+    return key | std::uint64_t(std::min<std::size_t>(word.size(), 0xFF)) << 56;
 }
 
-void sortWords(const std::vector<std::string_view> &words,
-    std::vector<std::pair<std::uint64_t, std::string_view>> &sorted)
+// The words' keys, sorted, and the words longer than a key, sorted.
+void sortWords(const std::vector<std::string_view> &words, std::vector<std::uint64_t> &keys,
+    std::vector<std::string_view> &longWords)
 {
-    sorted.clear();
-    for (const std::string_view word : words)
-        sorted.emplace_back(sortKey(word), word);
-    std::sort(sorted.begin(), sorted.end());
+    keys.clear();
+    longWords.clear();
+    for (const std::string_view word : words) {
+        keys.push_back(wordKey(word));
+        if (word.size() > kKeyBytes)
+            longWords.push_back(word);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::sort(longWords.begin(), longWords.end());
 }
 
 } // namespace
@@ -92,9 +101,11 @@ WordMatcher::Match WordMatcher::compare(std::string_view reference, std::string_
         return Match::SameOrder;
     if (m_reference.size() != m_other.size())
         return Match::Different;
-    sortWords(m_reference, m_sortedReference);
-    sortWords(m_other, m_sortedOther);
-    return m_sortedReference == m_sortedOther ? Match::OtherOrder : Match::Different;
+    // Equal keys mean equal short words; the long ones are compared whole.
+    sortWords(m_reference, m_referenceKeys, m_referenceLong);
+    sortWords(m_other, m_otherKeys, m_otherLong);
+    return m_referenceKeys == m_otherKeys && m_referenceLong == m_otherLong ? Match::OtherOrder
+                                                                            : Match::Different;
 }
 
 } // namespace book_tools

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace book_tools {
@@ -48,8 +47,10 @@ public:
 private:
     std::vector<std::string_view> m_reference;
     std::vector<std::string_view> m_other;
-    std::vector<std::pair<std::uint64_t, std::string_view>> m_sortedReference;
-    std::vector<std::pair<std::uint64_t, std::string_view>> m_sortedOther;
+    std::vector<std::uint64_t> m_referenceKeys;
+    std::vector<std::uint64_t> m_otherKeys;
+    std::vector<std::string_view> m_referenceLong;
+    std::vector<std::string_view> m_otherLong;
 };
 
 } // namespace book_tools
