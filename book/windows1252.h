@@ -25,5 +25,6 @@ bool canEncode(char32_t codePoint);
 
 // The bytes of the text; a character with no Windows-1252 form becomes "?".
 std::string encode(QStringView text);
+std::string encode(std::u32string_view text);
 
 } // namespace windows1252

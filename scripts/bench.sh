@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-bench
 cmake --preset bench >/dev/null
-if ! cmake --build "$build_dir" -j 2 --target bench_window bench_book_pair bench_startup bench_import >"$build_dir/bench-build.log" 2>&1; then
+if ! cmake --build "$build_dir" -j 2 --target bench_window bench_book_pair bench_startup bench_import bench_tool >"$build_dir/bench-build.log" 2>&1; then
   cat "$build_dir/bench-build.log" >&2
   exit 1
 fi
@@ -19,5 +19,6 @@ printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..66})" "$(printf -- '-%.0s' 
   "$(printf -- '-%.0s' {1..15})" "$(printf -- '-%.0s' {1..9})" "$(printf -- '-%.0s' {1..9})"
 "$build_dir/bench_window" 2>/dev/null
 "$build_dir/bench_book_pair"
+"$build_dir/bench_tool"
 "$build_dir/bench_startup" 2>/dev/null
 "$build_dir/bench_import"

@@ -29,8 +29,9 @@ std::string checkedThenLoaded(const book_tools::TextFile &book, const book_tools
         return {};
     const bool warned = !findings.empty();
     const std::int32_t count = *book_tools::validSectionCount(book);
-    const book_tools::SectionIndex bookIndex(book.lines);
-    const book_tools::SectionIndex companionIndex(companion.lines);
+    const std::vector<std::string> bookText = book_tools::textLines(book);
+    const book_tools::SectionIndex bookIndex(bookText);
+    const book_tools::SectionIndex companionIndex(book_tools::textLines(companion));
     for (std::int32_t section = 1; section <= count; ++section) {
         const std::string marker = book::sectionMarker(section);
         const auto bookSpan = bookIndex.find(section);
@@ -39,7 +40,7 @@ std::string checkedThenLoaded(const book_tools::TextFile &book, const book_tools
             return "section " + marker + " passed the check without a marker";
         try {
             const std::vector<std::string> bookLines = loaded(bookBytes, book.path, section);
-            const auto first = book.lines.begin() + std::ptrdiff_t(bookSpan->firstLine);
+            const auto first = bookText.begin() + std::ptrdiff_t(bookSpan->firstLine);
             if (!std::equal(
                     bookLines.begin(), bookLines.end(), first, first + std::ptrdiff_t(bookSpan->lineCount())))
                 return "section " + marker + " of the book loads other lines than the check saw";

@@ -3,6 +3,8 @@
 #include "tool_fixture.h"
 #include "words.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void seedDecidesTheBytes_data();
     void seedDecidesTheBytes();
     void outputIsStableAcrossPlatforms();
+    void companionBytesStayPinned_data();
+    void companionBytesStayPinned();
     void neverKeepsTheOrder_data();
     void neverKeepsTheOrder();
     void leavesWordsWithoutOtherOrder_data();
@@ -174,6 +178,31 @@ void TestScramble::outputIsStableAcrossPlatforms()
 {
     QCOMPARE(book_tools::scrambleWords("uno due tre quattro cinque sei", book_tools::kDefaultSeed),
         std::string("tre cinque quattro due sei uno"));
+}
+
+// Companions written by earlier versions must come out again byte for byte:
+// sections out of order, lines outside sections, a line of 300 words (past
+// the draws a line usually takes) and enough lines to fill several batches.
+void TestScramble::companionBytesStayPinned_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("default seed") << QStringList {} << "libro-seed1.tx2";
+    QTest::newRow("seed 4242") << QStringList { "--seed", "4242" } << "libro-seed4242.tx2";
+}
+
+void TestScramble::companionBytesStayPinned()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+    const QDir fixtures(QStringLiteral(FIXTURES_DIR "/scramble"));
+    QFile book(fixtures.filePath("libro.txt"));
+    QFile companion(fixtures.filePath(expected));
+    QVERIFY(book.open(QIODevice::ReadOnly) && companion.open(QIODevice::ReadOnly));
+
+    const BookPairFolder dir;
+    QCOMPARE(scrambleIn(dir, book.readAll(), options), companion.readAll());
 }
 
 void TestScramble::neverKeepsTheOrder_data()

@@ -2,8 +2,9 @@
 #include "book_check.h"
 
 #include "book_file.h"
-#include "encoding_check.h"
-#include "section_index.h"
+#include "line_layout.h"
+
+#include <algorithm>
 
 namespace book_tools {
 
@@ -13,15 +14,10 @@ constexpr std::int32_t kContentsSection = 2;
 constexpr long kCountLineNumber = 2;
 constexpr std::size_t kLongLine = 10000;
 
-std::string countLineText(const TextFile &book)
-{
-    return book.lines.size() >= 2 ? book.lines[1] : std::string();
-}
-
 // Missing sections come in runs when the count line is too high, so a run
 // is reported once instead of once per number.
 void checkSectionsPresent(
-    const TextFile &book, const SectionIndex &index, std::int32_t count, Diagnostics &found)
+    const TextFile &book, const LineLayout &index, std::int32_t count, Diagnostics &found)
 {
     const std::string expected = "; the count line asks for sections " + sectionRangeText(1, count);
     std::int64_t next = 1;
@@ -49,15 +45,17 @@ void checkTerminated(const TextFile &book, std::int32_t section, const SectionSp
     }
 }
 
-void checkNoMarkerInside(const TextFile &book, std::int32_t section, const SectionSpan &span,
-    std::int32_t count, Diagnostics &found)
+void checkNoMarkerInside(const TextFile &book, const LineLayout &layout, std::int32_t section,
+    const SectionSpan &span, std::int32_t count, Diagnostics &found)
 {
-    for (std::size_t i = span.firstLine; i < span.endLine; ++i) {
-        const auto inner = markerSection(book.lines[i]);
-        if (inner && *inner >= 1 && *inner <= count) {
+    const auto &markers = layout.markers();
+    auto inner = std::lower_bound(markers.begin(), markers.end(), span.firstLine,
+        [](const LineLayout::Marker &marker, std::size_t line) { return marker.line < line; });
+    for (; inner != markers.end() && inner->line < span.endLine; ++inner) {
+        if (inner->section >= 1 && inner->section <= count) {
             const std::string marker = book::sectionMarker(section);
-            found.push_back(makeWarning(book.path, static_cast<long>(i) + 1,
-                "section " + marker + ": this line is the marker " + book::sectionMarker(*inner)
+            found.push_back(makeWarning(book.path, static_cast<long>(inner->line) + 1,
+                "section " + marker + ": this line is the marker " + book::sectionMarker(inner->section)
                     + " inside section " + marker + "; is the terminator of section " + marker
                     + " missing?"));
             return; // further markers follow from the same missing terminator
@@ -69,8 +67,10 @@ void checkContentsEntries(
     const TextFile &book, const SectionSpan &span, std::int32_t count, Diagnostics &found)
 {
     const std::string prefix = "section " + book::sectionMarker(kContentsSection) + ": contents entry '";
-    for (std::size_t i = span.firstLine; i < span.endLine; ++i) {
-        const std::string &entry = book.lines[i];
+    LineCursor cursor(book);
+    cursor.moveTo(span.firstLine);
+    std::string entry;
+    for (std::size_t i = span.firstLine; i < span.endLine && cursor.next(entry); ++i) {
         const long lineNumber = static_cast<long>(i) + 1;
         std::int32_t named = 0;
         try {
@@ -94,23 +94,20 @@ void checkContentsEntries(
 }
 
 // Nobody types such a line in one go, and the window slows down over it.
-void checkLineLengths(const TextFile &book, Diagnostics &found)
+void checkLineLengths(const TextFile &book, const LineLayout &layout, Diagnostics &found)
 {
-    for (std::size_t i = 0; i < book.lines.size(); ++i) {
-        const std::size_t length = book.lines[i].size();
-        if (length > kLongLine) {
-            found.push_back(makeWarning(book.path, static_cast<long>(i) + 1,
-                "line of " + std::to_string(length) + " characters, longer than " + std::to_string(kLongLine)
-                    + "; split it into shorter lines"));
-        }
+    for (const LineLayout::LongLine &line : layout.longLines()) {
+        found.push_back(makeWarning(book.path, static_cast<long>(line.line) + 1,
+            "line of " + std::to_string(line.length) + " characters, longer than " + std::to_string(kLongLine)
+                + "; split it into shorter lines"));
     }
 }
 
 } // namespace
 
-std::optional<std::int32_t> validSectionCount(const TextFile &book)
+std::optional<std::int32_t> validSectionCount(const LineLayout &book)
 {
-    const auto count = book::parseInteger(countLineText(book));
+    const auto count = book::parseInteger(book.countLine());
     if (!count || *count < 1)
         return std::nullopt;
     return count;
@@ -128,15 +125,25 @@ std::string missingTerminatorMessage(std::int32_t section)
         + ": no terminator line (ten hyphens) before the end of the file";
 }
 
+std::optional<std::int32_t> validSectionCount(const TextFile &book)
+{
+    return validSectionCount(LineLayout(book));
+}
+
 Diagnostics checkBookText(const TextFile &book)
 {
-    Diagnostics found;
-    if (const auto warning = encodingWarning(book))
-        found.push_back(*warning);
-    checkLineLengths(book, found);
+    return checkBookText(book, LineLayout(book));
+}
 
-    const std::string countLine = countLineText(book);
-    const auto count = validSectionCount(book);
+Diagnostics checkBookText(const TextFile &book, const LineLayout &layout)
+{
+    Diagnostics found;
+    if (const auto &warning = layout.encodingWarning())
+        found.push_back(*warning);
+    checkLineLengths(book, layout, found);
+
+    const std::string &countLine = layout.countLine();
+    const auto count = validSectionCount(layout);
     if (!count) {
         const std::string problem = book::IsInteger(countLine)
             ? "'" + countLine + "' is below 1; it must be the highest section number"
@@ -146,12 +153,11 @@ Diagnostics checkBookText(const TextFile &book)
         return found;
     }
 
-    const SectionIndex index(book.lines);
-    checkSectionsPresent(book, index, *count, found);
-    for (const std::int32_t section : index.presentSections(*count)) {
-        const SectionSpan span = *index.find(section);
+    checkSectionsPresent(book, layout, *count, found);
+    for (const std::int32_t section : layout.presentSections(*count)) {
+        const SectionSpan span = *layout.find(section);
         checkTerminated(book, section, span, found);
-        checkNoMarkerInside(book, section, span, *count, found);
+        checkNoMarkerInside(book, layout, section, span, *count, found);
         if (section == kContentsSection)
             checkContentsEntries(book, span, *count, found);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diagnostic.h"
+#include "line_layout.h"
 #include "text_file.h"
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 namespace book_tools {
 
 // The highest section number from line 2, when it is an integer of at
-// least 1; nothing otherwise.
+// least 1; nothing otherwise. Throws book::BookError when the file can't be
+// read.
+std::optional<std::int32_t> validSectionCount(const LineLayout &book);
 std::optional<std::int32_t> validSectionCount(const TextFile &book);
 
 // "[first]" or "[first] to [last]" for messages.
@@ -25,7 +28,10 @@ std::string missingTerminatorMessage(std::int32_t section);
 // the count present and terminated; contents entries naming a section from 1
 // to the count; no marker of a later section inside a section (its
 // terminator is likely missing); the encoding; no line longer than 10,000
-// characters (a warning). Sorted by line.
+// characters (a warning). Sorted by line. Reads the file section by section,
+// never whole; throws book::BookError when it can't be read.
 Diagnostics checkBookText(const TextFile &book);
+// The same with the book's layout read already.
+Diagnostics checkBookText(const TextFile &book, const LineLayout &layout);
 
 } // namespace book_tools

@@ -3,8 +3,6 @@
 
 #include "book_check.h"
 #include "book_file.h"
-#include "encoding_check.h"
-#include "section_index.h"
 #include "words.h"
 
 namespace book_tools {
@@ -61,28 +59,41 @@ void checkLineCounts(const TextFile &companion, const SectionPair &pair, Diagnos
             makeWarning(companion.path, markerLine, message + "; the extra lines have no reference line"));
 }
 
-void checkLines(const TextFile &book, const TextFile &companion, const SectionPair &pair, Diagnostics &found)
+// The two files are walked side by side, so only one line of each is held.
+struct PairCursors
+{
+    LineCursor book;
+    LineCursor companion;
+};
+
+void checkLines(const TextFile &companion, const SectionPair &pair, PairCursors &cursors, Diagnostics &found)
 {
     const std::string prefix = "section " + book::sectionMarker(pair.section) + ": ";
     const std::size_t common = std::min(pair.book.lineCount(), pair.companion.lineCount());
+    cursors.book.moveTo(pair.book.firstLine);
+    cursors.companion.moveTo(pair.companion.firstLine);
+    std::string reference;
+    std::string scrambled;
+    WordMatcher matcher;
     for (std::size_t k = 0; k < common; ++k) {
         const std::size_t bookIndex = pair.book.firstLine + k;
         const std::size_t companionIndex = pair.companion.firstLine + k;
-        const std::string &reference = book.lines[bookIndex];
-        const std::string &scrambled = companion.lines[companionIndex];
+        if (!cursors.book.next(reference) || !cursors.companion.next(scrambled))
+            break; // a file that shrank while being read
         const long lineNumber = static_cast<long>(companionIndex) + 1;
-        const std::string bookLine = "line " + std::to_string(bookIndex + 1) + " of the book";
+        const auto bookLine
+            = [bookIndex] { return "line " + std::to_string(bookIndex + 1) + " of the book"; };
 
-        const WordDifference difference = compareWords(reference, scrambled);
-        if (!difference.empty()) {
+        const WordMatcher::Match match = matcher.compare(reference, scrambled);
+        if (match == WordMatcher::Match::Different) {
             found.push_back(makeError(companion.path, lineNumber,
-                prefix + "not the same words as " + bookLine + ": " + describeDifference(difference)));
+                prefix + "not the same words as " + bookLine() + ": "
+                    + describeDifference(compareWords(reference, scrambled))));
             continue;
         }
-        const auto words = splitWords(reference);
-        if (hasTwoDifferentWords(words) && splitWords(scrambled) == words) {
+        if (match == WordMatcher::Match::SameOrder && hasTwoDifferentWords(matcher.referenceWords())) {
             found.push_back(makeWarning(companion.path, lineNumber,
-                prefix + "the words keep the order of " + bookLine + "; the line is not scrambled"));
+                prefix + "the words keep the order of " + bookLine() + "; the line is not scrambled"));
         }
     }
 }
@@ -91,16 +102,21 @@ void checkLines(const TextFile &book, const TextFile &companion, const SectionPa
 
 Diagnostics checkCompanionText(const TextFile &book, const TextFile &companion)
 {
+    return checkCompanionText(book, LineLayout(book), companion, LineLayout(companion));
+}
+
+Diagnostics checkCompanionText(const TextFile &book, const LineLayout &bookIndex, const TextFile &companion,
+    const LineLayout &companionIndex)
+{
     Diagnostics found;
-    if (const auto warning = encodingWarning(companion))
+    if (const auto &warning = companionIndex.encodingWarning())
         found.push_back(*warning);
-    const auto count = validSectionCount(book);
+    const auto count = validSectionCount(bookIndex);
     if (!count)
         return found;
 
-    const SectionIndex bookIndex(book.lines);
-    const SectionIndex companionIndex(companion.lines);
-    const long endLine = static_cast<long>(companion.lines.size());
+    PairCursors cursors { LineCursor(book), LineCursor(companion) };
+    const long endLine = static_cast<long>(companionIndex.lineCount());
     for (const std::int32_t section : bookIndex.presentSections(*count)) {
         const auto companionSpan = companionIndex.find(section);
         if (!companionSpan) {
@@ -114,7 +130,7 @@ Diagnostics checkCompanionText(const TextFile &book, const TextFile &companion)
                 missingTerminatorMessage(section)));
         }
         checkLineCounts(companion, pair, found);
-        checkLines(book, companion, pair, found);
+        checkLines(companion, pair, cursors, found);
     }
     sortByLine(found);
     return found;

@@ -10,11 +10,8 @@ namespace book_tools {
 
 namespace {
 
-bool startsWithByteOrderMark(const TextFile &file)
+bool startsWithByteOrderMark(std::string_view first)
 {
-    if (file.rawLines.empty())
-        return false;
-    const std::string_view first = file.rawLines.front();
     constexpr std::array<std::string_view, 3> kMarks = { "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF" };
     return std::any_of(
         kMarks.begin(), kMarks.end(), [first](std::string_view mark) { return first.starts_with(mark); });
@@ -36,29 +33,40 @@ bool isValidUtf8(std::string_view bytes)
     return !utf8.hasError();
 }
 
-std::optional<Diagnostic> encodingWarning(const TextFile &file)
+void EncodingScan::addRawLine(std::string_view raw)
 {
-    if (startsWithByteOrderMark(file)) {
-        return makeWarning(
-            file.path, 1, "the file starts with a byte-order mark; books are read as Windows-1252");
-    }
+    if (++m_lines == 1)
+        m_byteOrderMark = startsWithByteOrderMark(raw);
     // A multi-byte sequence never holds an LF, so the lines can be
-    // validated one by one.
-    long firstNonAscii = 0;
-    for (std::size_t i = 0; i < file.rawLines.size(); ++i) {
-        const std::string &raw = file.rawLines[i];
-        if (!hasNonAscii(raw))
-            continue;
-        if (!isValidUtf8(raw))
-            return std::nullopt;
-        if (firstNonAscii == 0)
-            firstNonAscii = static_cast<long>(i) + 1;
+    // validated one by one; one that is not UTF-8 settles it.
+    if (m_byteOrderMark || m_notUtf8 || !hasNonAscii(raw))
+        return;
+    if (!isValidUtf8(raw))
+        m_notUtf8 = true;
+    else if (m_firstNonAscii == 0)
+        m_firstNonAscii = m_lines;
+}
+
+std::optional<Diagnostic> EncodingScan::warning(const std::string &path) const
+{
+    if (m_byteOrderMark) {
+        return makeWarning(path, 1, "the file starts with a byte-order mark; books are read as Windows-1252");
     }
-    if (firstNonAscii == 0)
+    if (m_notUtf8 || m_firstNonAscii == 0)
         return std::nullopt;
-    return makeWarning(file.path, firstNonAscii,
+    return makeWarning(path, m_firstNonAscii,
         "the file looks like UTF-8; books are read as Windows-1252, "
         "so accented letters would show wrongly");
+}
+
+std::optional<Diagnostic> encodingWarning(const TextFile &file)
+{
+    const auto reader = file.open();
+    EncodingScan scan;
+    std::string raw;
+    while (reader->readRawLine(raw))
+        scan.addRawLine(raw);
+    return scan.warning(file.path);
 }
 
 } // namespace book_tools

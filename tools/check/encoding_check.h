@@ -5,6 +5,7 @@
 #include "text_file.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace book_tools {
@@ -14,9 +15,24 @@ namespace book_tools {
 bool isValidUtf8(std::string_view bytes);
 
 // Books are read as Windows-1252, so a file saved as UTF-8 shows its accented
-// letters wrongly. A warning when the file starts with a byte-order mark, or
-// is valid UTF-8 holding non-ASCII bytes (at the first line holding them);
-// nothing otherwise.
+// letters wrongly. Fed a file's raw lines in order, it gives a warning when
+// the file starts with a byte-order mark, or is valid UTF-8 holding
+// non-ASCII bytes (at the first line holding them); nothing otherwise.
+class EncodingScan
+{
+public:
+    void addRawLine(std::string_view raw);
+    std::optional<Diagnostic> warning(const std::string &path) const;
+
+private:
+    long m_lines = 0;
+    bool m_byteOrderMark = false;
+    bool m_notUtf8 = false;
+    long m_firstNonAscii = 0;
+};
+
+// EncodingScan over the whole file. Throws book::BookError when it can't
+// be read.
 std::optional<Diagnostic> encodingWarning(const TextFile &file);
 
 } // namespace book_tools

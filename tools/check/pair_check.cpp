@@ -14,7 +14,8 @@ namespace {
 
 // Reading a folder or a FIFO would fail late or block, so the kind of file
 // is looked at before it is opened.
-std::optional<TextFile> readRegularFile(const std::string &path, const std::string &role, Diagnostics &found)
+std::optional<TextFile> readRegularFile(
+    const std::string &path, const std::string &role, bool whole, Diagnostics &found)
 {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
@@ -27,7 +28,7 @@ std::optional<TextFile> readRegularFile(const std::string &path, const std::stri
         return std::nullopt;
     }
     try {
-        return readTextFile(path);
+        return whole ? loadTextFile(path) : readTextFile(path);
     } catch (const book::BookError &e) {
         found.push_back(makeError(path, e.line(), role + " cannot be read: " + e.what()));
         return std::nullopt;
@@ -38,33 +39,63 @@ std::optional<TextFile> readRegularFile(const std::string &path, const std::stri
 
 Diagnostics checkPairText(const TextFile &book, const TextFile &companion)
 {
-    Diagnostics found = checkBookText(book);
-    const Diagnostics companionFindings = checkCompanionText(book, companion);
+    const LineLayout bookLayout(book);
+    Diagnostics found = checkBookText(book, bookLayout);
+    const Diagnostics companionFindings
+        = checkCompanionText(book, bookLayout, companion, LineLayout(companion));
     found.insert(found.end(), companionFindings.begin(), companionFindings.end());
     return found;
 }
 
+namespace {
+
+// A file read whole (whole) or walked from disk section by section.
+CheckedPair checkedPair(const std::string &bookPath, bool whole)
+{
+    CheckedPair pair;
+    Diagnostics &found = pair.findings;
+    pair.book = readRegularFile(bookPath, "book file", whole, found);
+    if (!pair.book)
+        return pair;
+    // A file walked from disk can fail to read after it opened.
+    const auto unreadable = [&found](const book::BookError &e, const std::string &role) {
+        found.push_back(makeError(e.path(), e.line(), role + " cannot be read: " + e.what()));
+    };
+    std::optional<LineLayout> bookLayout;
+    try {
+        bookLayout.emplace(*pair.book);
+        const Diagnostics bookFindings = checkBookText(*pair.book, *bookLayout);
+        found.insert(found.end(), bookFindings.begin(), bookFindings.end());
+    } catch (const book::BookError &e) {
+        unreadable(e, "book file");
+        pair.book.reset();
+        return pair;
+    }
+
+    pair.companion = readRegularFile(book::CompanionPath(bookPath), "companion file", whole, found);
+    if (!pair.companion)
+        return pair;
+    try {
+        const Diagnostics companionFindings
+            = checkCompanionText(*pair.book, *bookLayout, *pair.companion, LineLayout(*pair.companion));
+        found.insert(found.end(), companionFindings.begin(), companionFindings.end());
+    } catch (const book::BookError &e) {
+        unreadable(e, e.path() == pair.book->path ? "book file" : "companion file");
+        pair.companion.reset();
+    }
+    return pair;
+}
+
+} // namespace
+
 Diagnostics checkBookPair(const std::string &bookPath)
 {
-    return readCheckedBookPair(bookPath).findings;
+    return checkedPair(bookPath, false).findings;
 }
 
 CheckedPair readCheckedBookPair(const std::string &bookPath)
 {
-    CheckedPair pair;
-    Diagnostics &found = pair.findings;
-    pair.book = readRegularFile(bookPath, "book file", found);
-    if (!pair.book)
-        return pair;
-    const Diagnostics bookFindings = checkBookText(*pair.book);
-    found.insert(found.end(), bookFindings.begin(), bookFindings.end());
-
-    pair.companion = readRegularFile(book::CompanionPath(bookPath), "companion file", found);
-    if (!pair.companion)
-        return pair;
-    const Diagnostics companionFindings = checkCompanionText(*pair.book, *pair.companion);
-    found.insert(found.end(), companionFindings.begin(), companionFindings.end());
-    return pair;
+    return checkedPair(bookPath, true);
 }
 
 } // namespace book_tools

@@ -16,7 +16,9 @@ Diagnostics checkPairText(const TextFile &book, const TextFile &companion);
 // Reads a book file and its companion (book::CompanionPath) and runs
 // checkBookText and checkCompanionText: the book's findings, then the
 // companion's. A file that is missing, not a regular file or unreadable
-// becomes an error finding; never throws book::BookError.
+// becomes an error finding; never throws book::BookError. The files are
+// walked from disk, never held whole, so memory stays flat whatever
+// their size.
 Diagnostics checkBookPair(const std::string &bookPath);
 
 // A book pair as read once and checked.
@@ -27,8 +29,8 @@ struct CheckedPair
     Diagnostics findings; // as checkBookPair gives them
 };
 
-// checkBookPair, keeping the files read, so that what was checked is what
-// the caller goes on with.
+// checkBookPair on the files read whole into memory, keeping them, so that
+// what was checked is what the caller goes on with.
 CheckedPair readCheckedBookPair(const std::string &bookPath);
 
 } // namespace book_tools

@@ -2,6 +2,7 @@
 #include "words.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace book_tools {
 
@@ -19,11 +20,45 @@ std::vector<std::string_view> sortedWords(std::string_view text)
     return words;
 }
 
+constexpr std::size_t kKeyBytes = 7;
+
+// A number that stands for a word of up to seven bytes exactly (its bytes
+// and its length); a longer word shares it with those of the same length
+// and start. Sorting numbers is much faster than sorting words.
+std::uint64_t wordKey(std::string_view word)
+{
+    std::uint64_t key = 0;
+    std::memcpy(&key, word.data(), std::min(word.size(), kKeyBytes));
+    return key | std::uint64_t(std::min<std::size_t>(word.size(), 0xFF)) << 56;
+}
+
+// The words' keys, sorted, and the words longer than a key, sorted.
+void sortWords(const std::vector<std::string_view> &words, std::vector<std::uint64_t> &keys,
+    std::vector<std::string_view> &longWords)
+{
+    keys.clear();
+    longWords.clear();
+    for (const std::string_view word : words) {
+        keys.push_back(wordKey(word));
+        if (word.size() > kKeyBytes)
+            longWords.push_back(word);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::sort(longWords.begin(), longWords.end());
+}
+
 } // namespace
 
 std::vector<std::string_view> splitWords(std::string_view text)
 {
     std::vector<std::string_view> words;
+    splitWords(text, words);
+    return words;
+}
+
+void splitWords(std::string_view text, std::vector<std::string_view> &words)
+{
+    words.clear();
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && isBlank(text[i]))
@@ -34,7 +69,6 @@ std::vector<std::string_view> splitWords(std::string_view text)
         if (i > start)
             words.push_back(text.substr(start, i - start));
     }
-    return words;
 }
 
 bool hasTwoDifferentWords(const std::vector<std::string_view> &words)
@@ -53,6 +87,25 @@ WordDifference compareWords(std::string_view reference, std::string_view other)
     std::set_difference(otherWords.begin(), otherWords.end(), referenceWords.begin(), referenceWords.end(),
         std::back_inserter(extra));
     return { { missing.begin(), missing.end() }, { extra.begin(), extra.end() } };
+}
+
+} // namespace book_tools
+
+namespace book_tools {
+
+WordMatcher::Match WordMatcher::compare(std::string_view reference, std::string_view other)
+{
+    splitWords(reference, m_reference);
+    splitWords(other, m_other);
+    if (m_reference == m_other)
+        return Match::SameOrder;
+    if (m_reference.size() != m_other.size())
+        return Match::Different;
+    // Equal keys mean equal short words; the long ones are compared whole.
+    sortWords(m_reference, m_referenceKeys, m_referenceLong);
+    sortWords(m_other, m_otherKeys, m_otherLong);
+    return m_referenceKeys == m_otherKeys && m_referenceLong == m_otherLong ? Match::OtherOrder
+                                                                            : Match::Different;
 }
 
 } // namespace book_tools

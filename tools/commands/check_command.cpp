@@ -50,29 +50,53 @@ std::vector<std::string> booksOfPath(const std::string &path, Diagnostics &found
 
 } // namespace
 
-int runCheck(const std::vector<std::string> &paths, std::ostream &out)
+namespace {
+
+struct Tally
 {
     long books = 0;
     long errors = 0;
     long warnings = 0;
-    auto report = [&](const Diagnostics &found) {
-        for (const Diagnostic &diagnostic : found) {
-            out << formatDiagnostic(diagnostic) << '\n';
-            ++(diagnostic.severity == Severity::Error ? errors : warnings);
-        }
-    };
+};
+
+void report(const Diagnostics &found, Tally &tally, std::ostream &out)
+{
+    for (const Diagnostic &diagnostic : found) {
+        out << formatDiagnostic(diagnostic) << '\n';
+        ++(diagnostic.severity == Severity::Error ? tally.errors : tally.warnings);
+    }
+}
+
+int summarise(const Tally &tally, std::ostream &out)
+{
+    out << counted(tally.books, "book") << " checked: " << counted(tally.errors, "error") << ", "
+        << counted(tally.warnings, "warning") << '\n';
+    return tally.errors == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int reportCheckedBook(const Diagnostics &findings, std::ostream &out)
+{
+    Tally tally;
+    tally.books = 1;
+    report(findings, tally, out);
+    return summarise(tally, out);
+}
+
+int runCheck(const std::vector<std::string> &paths, std::ostream &out)
+{
+    Tally tally;
     for (const std::string &path : paths) {
         Diagnostics pathFindings;
         const std::vector<std::string> bookPaths = booksOfPath(path, pathFindings);
-        report(pathFindings);
+        report(pathFindings, tally, out);
         for (const std::string &bookPath : bookPaths) {
-            ++books;
-            report(checkBookPair(bookPath));
+            ++tally.books;
+            report(checkBookPair(bookPath), tally, out);
         }
     }
-    out << counted(books, "book") << " checked: " << counted(errors, "error") << ", "
-        << counted(warnings, "warning") << '\n';
-    return errors == 0 ? 0 : 1;
+    return summarise(tally, out);
 }
 
 } // namespace book_tools

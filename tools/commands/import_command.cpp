@@ -143,9 +143,13 @@ struct BookPair
 
 BookPair buildPair(const SourceBook &source, const std::string &bookPath, std::uint32_t seed)
 {
-    BookPair pair { textFileFromRawLines(bookPath, bookFileLines(source)), {} };
-    pair.companion
-        = textFileFromRawLines(book::CompanionPath(bookPath), buildCompanionLines(pair.book, seed));
+    // Each file is made as one string: a list of lines would cost a string each.
+    BookPair pair { { bookPath, bookFileBytes(source), bookPath }, {} };
+    std::string companion;
+    companion.reserve(pair.book.bytes->size());
+    writeCompanionLines(
+        pair.book, LineLayout(pair.book), seed, [&companion](std::string_view raw) { companion += raw; });
+    pair.companion = { book::CompanionPath(bookPath), std::move(companion), book::CompanionPath(bookPath) };
     return pair;
 }
 
@@ -192,9 +196,10 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
         return 1;
     }
 
+    Diagnostics pairFindings;
     try {
         const BookPair pair = buildPair(reading.book, bookPath, options.seed);
-        const Diagnostics pairFindings = checkPairText(pair.book, pair.companion);
+        pairFindings = checkPairText(pair.book, pair.companion);
         if (countErrors(pairFindings) > 0) {
             printFindings(pairFindings, err);
             printError(bookPath,
@@ -210,7 +215,7 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
     }
     out << shownText(bookPath) << ", " << shownText(companionPath)
         << ": book written: " << bookSummary(reading.book) << '\n';
-    return runCheck({ bookPath }, out);
+    return reportCheckedBook(pairFindings, out);
 }
 
 } // namespace book_tools

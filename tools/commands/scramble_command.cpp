@@ -9,6 +9,7 @@
 #include "companion_check.h"
 #include "diagnostic.h"
 #include "folder_lock.h"
+#include "line_layout.h"
 #include "pair_writer.h"
 #include "replace_file.h"
 #include "text_file.h"
@@ -43,24 +44,29 @@ int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream 
         // The book is read under the lock too, so the companion matches the
         // book that is there when it appears.
         const FolderLock lock(std::filesystem::path(bookPath).parent_path().string());
+        // Both files are walked line by line: a book of any size costs a
+        // buffer of memory.
         const TextFile book = readTextFile(bookPath);
-        const Diagnostics bookFindings = checkBookText(book);
+        const LineLayout bookLayout(book);
+        const Diagnostics bookFindings = checkBookText(book, bookLayout);
         printFindings(bookFindings, err);
         if (countErrors(bookFindings) > 0) {
             printError(bookPath, "the book has errors; no companion file written", err);
             return 1;
         }
 
-        const TextFile companion
-            = textFileFromRawLines(companionPath, buildCompanionLines(book, options.seed));
-        const Diagnostics companionFindings = checkCompanionText(book, companion);
+        StagedFile staged(companionPath, [&](const StagedFile::ByteSink &sink) {
+            writeCompanionLines(book, bookLayout, options.seed, sink);
+        });
+        const TextFile companion { companionPath, std::nullopt, staged.temporary() };
+        const Diagnostics companionFindings
+            = checkCompanionText(book, bookLayout, companion, LineLayout(companion));
         if (countErrors(companionFindings) > 0) {
             printFindings(companionFindings, err);
             printError(companionPath,
                 "internal fault: the scrambled text does not match the book; not written", err);
             return 1;
         }
-        StagedFile staged(companionPath, joinedRawLines(companion));
         if (options.force)
             staged.replaceTarget();
         else

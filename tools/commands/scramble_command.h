@@ -17,7 +17,8 @@ struct ScrambleOptions
 };
 
 // The "scramble" command: writes the companion file of the book
-// (book::CompanionPath) with buildCompanionLines and replaceFile.
+// (book::CompanionPath) with writeCompanionLines, staged beside it
+// (StagedFile) and put in place once it passes.
 // Refuses, writing nothing, when the book's name does not end in ".txt",
 // when the companion exists and force is off, and when checkBookText finds
 // errors in the book (all its findings are printed). Before the companion is

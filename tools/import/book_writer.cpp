@@ -4,8 +4,6 @@
 #include "book_file.h"
 #include "windows1252.h"
 
-#include <QString>
-
 namespace book_tools {
 
 namespace {
@@ -14,28 +12,41 @@ constexpr std::int32_t kFirstChapterSection = 3;
 
 std::string encoded(const std::u32string &text)
 {
-    return windows1252::encode(QString::fromUcs4(text.data(), qsizetype(text.size())));
+    return windows1252::encode(std::u32string_view(text));
 }
 
+// The lines as a list, or joined into the file's bytes.
 class BookLines
 {
 public:
-    void add(const std::string &line) { m_lines.push_back(line + '\n'); }
+    explicit BookLines(bool joined)
+        : m_joined(joined)
+    {
+    }
+    void add(const std::string &line)
+    {
+        if (m_joined) {
+            m_bytes += line;
+            m_bytes += '\n';
+        } else {
+            m_lines.push_back(line + '\n');
+        }
+    }
     void add(const std::u32string &text) { add(encoded(text)); }
     void openSection(std::int32_t section) { add(book::sectionMarker(section)); }
     void closeSection() { add(std::string(book::kTerminatorLine)); }
-    std::vector<std::string> take() { return std::move(m_lines); }
+    std::vector<std::string> takeLines() { return std::move(m_lines); }
+    std::string takeBytes() { return std::move(m_bytes); }
 
 private:
+    bool m_joined;
     std::vector<std::string> m_lines;
+    std::string m_bytes;
 };
 
-} // namespace
-
-std::vector<std::string> bookFileLines(const SourceBook &book)
+void addBook(const SourceBook &book, BookLines &lines)
 {
     const auto chapterCount = std::int32_t(book.chapters.size());
-    BookLines lines;
     lines.add(book.title.text);
     lines.add(std::to_string(kFirstChapterSection - 1 + chapterCount));
 
@@ -58,7 +69,22 @@ std::vector<std::string> bookFileLines(const SourceBook &book)
             lines.add(line.text);
         lines.closeSection();
     }
-    return lines.take();
+}
+
+} // namespace
+
+std::vector<std::string> bookFileLines(const SourceBook &book)
+{
+    BookLines lines(false);
+    addBook(book, lines);
+    return lines.takeLines();
+}
+
+std::string bookFileBytes(const SourceBook &book)
+{
+    BookLines lines(true);
+    addBook(book, lines);
+    return lines.takeBytes();
 }
 
 } // namespace book_tools

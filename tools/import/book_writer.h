@@ -18,4 +18,7 @@ namespace book_tools {
 // Windows-1252 form would become "?".
 std::vector<std::string> bookFileLines(const SourceBook &book);
 
+// The same lines joined: the book file's bytes.
+std::string bookFileBytes(const SourceBook &book);
+
 } // namespace book_tools

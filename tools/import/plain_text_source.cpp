@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <numeric>
 
 namespace book_tools {
@@ -52,6 +53,14 @@ struct DecodedLine
 DecodedLine decodeLine(std::string_view bytes, const std::string &path, long line, Diagnostics &found)
 {
     DecodedLine decoded;
+    const bool ascii = std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        decoded.text.assign(bytes.begin(), bytes.end());
+        decoded.columns.resize(decoded.text.size());
+        std::iota(decoded.columns.begin(), decoded.columns.end(), 1L);
+        return decoded;
+    }
     if (isValidUtf8(bytes)) {
         const QList<uint> codePoints = QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toUcs4();
         decoded.text.assign(codePoints.begin(), codePoints.end());
@@ -144,7 +153,7 @@ SourceReading readPlainTextSource(const std::string &path, std::string_view byte
     for (std::size_t i = 0; i < rawLines.size(); ++i) {
         const long lineNumber = long(i) + 1;
         const DecodedLine decoded = decodeLine(rawLines[i], path, lineNumber, found);
-        const SourceText line = normalisedText(decoded.text, path, lineNumber, decoded.columns);
+        SourceText line = normalisedText(decoded.text, path, lineNumber, decoded.columns);
         if (line.text.empty() && !started) {
             continue;
         }
@@ -166,9 +175,9 @@ SourceReading readPlainTextSource(const std::string &path, std::string_view byte
         } else if (kind == LineKind::Chapter) {
             book.chapters.push_back({ headingText(line, 3), {} });
         } else if (!book.chapters.empty()) {
-            book.chapters.back().lines.push_back(line);
+            book.chapters.back().lines.push_back(std::move(line));
         } else if (!line.text.empty()) {
-            book.frontLines.push_back(line);
+            book.frontLines.push_back(std::move(line));
         }
     }
 

@@ -4,7 +4,9 @@
 #include "book_check.h"
 #include "book_file.h"
 #include "line_scrambler.h"
-#include "section_index.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace book_tools {
 
@@ -12,16 +14,26 @@ namespace {
 
 constexpr std::size_t kFreeLines = 2; // line 1 and the count line
 
-std::vector<bool> contentLines(const TextFile &book, std::int32_t count)
+// The content lines as ascending, disjoint [begin, end) index ranges;
+// sections that lack a terminator can overlap others.
+std::vector<std::pair<std::size_t, std::size_t>> contentRanges(const LineLayout &layout, std::int32_t count)
 {
-    std::vector<bool> content(book.lines.size(), false);
-    const SectionIndex index(book.lines);
-    for (const std::int32_t section : index.presentSections(count)) {
-        const SectionSpan span = *index.find(section);
-        for (std::size_t i = std::max(span.firstLine, kFreeLines); i < span.endLine; ++i)
-            content[i] = true;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const std::int32_t section : layout.presentSections(count)) {
+        const SectionSpan span = *layout.find(section);
+        const std::size_t first = std::max(span.firstLine, kFreeLines);
+        if (first < span.endLine)
+            spans.emplace_back(first, span.endLine);
     }
-    return content;
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<std::size_t, std::size_t>> merged;
+    for (const auto &span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    return merged;
 }
 
 bool readsAsStructure(const std::string &text)
@@ -31,23 +43,58 @@ bool readsAsStructure(const std::string &text)
 
 } // namespace
 
-std::vector<std::string> buildCompanionLines(const TextFile &book, std::uint32_t seed)
+void writeCompanionLines(const TextFile &book, const LineLayout &layout, std::uint32_t seed,
+    const std::function<void(std::string_view)> &sink)
 {
-    const auto count = validSectionCount(book);
+    const auto count = validSectionCount(layout);
     if (!count)
         throw book::BookError("the count line is not an integer of at least 1", book.path, 2);
 
-    const std::vector<bool> content = contentLines(book, *count);
-    std::vector<std::string> lines;
-    lines.reserve(book.rawLines.size());
-    for (std::size_t i = 0; i < book.rawLines.size(); ++i) {
-        const std::string &raw = book.rawLines[i];
-        const std::string scrambled = content[i] ? scrambleWords(book.lines[i], seed) : std::string();
-        if (!content[i] || readsAsStructure(scrambled))
-            lines.push_back(raw);
-        else
-            lines.push_back(scrambled + std::string(lineEnd(raw)));
+    const auto ranges = contentRanges(layout, *count);
+    auto range = ranges.begin();
+    const auto reader = book.open();
+    // Content lines are scrambled in batches (scrambleLines), the lines
+    // between them held back so that the order stays.
+    constexpr std::size_t kBatch = 16;
+    std::vector<std::string> held(kBatch * 4);
+    std::vector<bool> content;
+    std::vector<std::string> texts;
+    const auto flush = [&] {
+        const std::vector<std::string> scrambled = scrambleLines(texts, seed);
+        auto next = scrambled.begin();
+        for (std::size_t j = 0; j < content.size(); ++j) {
+            const std::string &raw = held[j];
+            if (!content[j] || readsAsStructure(*next)) {
+                sink(raw);
+            } else {
+                std::string line = *next;
+                line += lineEnd(raw);
+                sink(line);
+            }
+            if (content[j])
+                ++next;
+        }
+        content.clear();
+        texts.clear();
+    };
+    for (std::size_t i = 0; reader->readRawLine(held[content.size()]); ++i) {
+        while (range != ranges.end() && range->second <= i)
+            ++range;
+        const bool isContent = range != ranges.end() && range->first <= i;
+        if (isContent)
+            texts.push_back(book::lineText(held[content.size()]));
+        content.push_back(isContent);
+        if (texts.size() == kBatch || content.size() == held.size())
+            flush();
     }
+    flush();
+}
+
+std::vector<std::string> buildCompanionLines(const TextFile &book, std::uint32_t seed)
+{
+    std::vector<std::string> lines;
+    writeCompanionLines(
+        book, LineLayout(book), seed, [&lines](std::string_view raw) { lines.emplace_back(raw); });
     return lines;
 }
 

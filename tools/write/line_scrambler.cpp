@@ -4,6 +4,8 @@
 #include "words.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -30,10 +32,90 @@ std::uint32_t lineSeed(std::string_view text, std::uint32_t seed)
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
+// The outputs of a std::mt19937 seeded with one value, the first ones made
+// without its full start: seeding fills 624 words and the first draw
+// twists them all, though draw k (below 227) reads only the words k, k + 1
+// and k + 397. A line needs a few draws, so this costs a third of a fresh
+// engine, and seeding one per line is what the scrambling of a big book
+// costs most. Past those draws a real engine takes over.
+class LineEngine
+{
+public:
+    explicit LineEngine(std::uint32_t seed)
+        : m_seed(seed)
+    {
+        m_words[0] = seed;
+    }
+
+    // Readies the first draws of every engine, fresh ones all. The seeding is
+    // a chain of multiplications, each waiting for the one before; chains of
+    // several lines side by side keep the multiplier busy.
+    static void startTogether(std::vector<LineEngine> &engines, std::size_t draws)
+    {
+        if (draws == 0)
+            return;
+        const std::size_t last = std::min(draws - 1, kEarlyDraws - 1) + kShift;
+        for (std::size_t i = 1; i <= last; ++i) {
+            for (LineEngine &engine : engines)
+                engine.m_words[i] = nextWord(engine.m_words[i - 1], i);
+        }
+        for (LineEngine &engine : engines)
+            engine.m_started = last + 1;
+    }
+
+    std::uint32_t operator()()
+    {
+        if (m_drawn >= kEarlyDraws)
+            return fullEngine();
+        const std::size_t k = m_drawn++;
+        startUpTo(k + kShift);
+        const std::uint32_t y = (m_words[k] & 0x80000000u) | (m_words[k + 1] & 0x7FFFFFFFu);
+        std::uint32_t z = m_words[k + kShift] ^ (y >> 1) ^ ((y & 1u) != 0 ? 0x9908B0DFu : 0u);
+        z ^= z >> 11;
+        z ^= (z << 7) & 0x9D2C5680u;
+        z ^= (z << 15) & 0xEFC60000u;
+        return z ^ (z >> 18);
+    }
+
+private:
+    static constexpr std::size_t kWords = std::mt19937::state_size;
+    static constexpr std::size_t kShift = std::mt19937::shift_size;
+    static constexpr std::size_t kEarlyDraws = kWords - kShift;
+
+    static std::uint32_t nextWord(std::uint32_t previous, std::size_t index)
+    {
+        return std::uint32_t(std::mt19937::initialization_multiplier) * (previous ^ (previous >> 30))
+            + std::uint32_t(index);
+    }
+
+    // The seeding's words up to the index, as std::mt19937 makes them.
+    void startUpTo(std::size_t last)
+    {
+        for (; m_started <= last; ++m_started)
+            m_words[m_started] = nextWord(m_words[m_started - 1], m_started);
+    }
+
+    std::uint32_t fullEngine()
+    {
+        if (!m_full) {
+            m_full = std::make_unique<std::mt19937>(m_seed);
+            m_full->discard(m_drawn);
+        }
+        ++m_drawn;
+        return static_cast<std::uint32_t>((*m_full)());
+    }
+
+    std::uint32_t m_seed;
+    std::array<std::uint32_t, kWords> m_words; // filled up to m_started only
+    std::size_t m_started = 1;
+    std::size_t m_drawn = 0;
+    std::unique_ptr<std::mt19937> m_full;
+};
+
 // A value below the bound, each equally likely. Written here because the
 // standard distributions differ between library implementations, while
 // mt19937's own output is fixed by the standard.
-std::uint32_t drawBelow(std::mt19937 &engine, std::uint32_t bound)
+std::uint32_t drawBelow(LineEngine &engine, std::uint32_t bound)
 {
     constexpr std::uint64_t kRange = std::uint64_t { 1 } << 32;
     const std::uint64_t limit = kRange - kRange % bound;
@@ -44,7 +126,7 @@ std::uint32_t drawBelow(std::mt19937 &engine, std::uint32_t bound)
     }
 }
 
-void shuffle(std::vector<std::string_view> &words, std::mt19937 &engine)
+void shuffle(std::vector<std::string_view> &words, LineEngine &engine)
 {
     for (std::size_t i = words.size(); i > 1; --i) {
         const std::size_t j = drawBelow(engine, static_cast<std::uint32_t>(i));
@@ -65,12 +147,12 @@ std::string join(const std::vector<std::string_view> &words)
 
 } // namespace
 
-std::string scrambleWords(std::string_view text, std::uint32_t seed)
+namespace {
+
+std::string scrambled(const std::vector<std::string_view> &original, LineEngine &engine)
 {
-    const std::vector<std::string_view> original = splitWords(text);
     std::vector<std::string_view> words = original;
     if (hasTwoDifferentWords(words)) {
-        std::mt19937 engine(lineSeed(text, seed));
         shuffle(words, engine);
         // Turning by one place changes any order that holds two different
         // words, so the shuffle's chance of giving the old order back is
@@ -79,6 +161,34 @@ std::string scrambleWords(std::string_view text, std::uint32_t seed)
             std::rotate(words.begin(), words.begin() + 1, words.end());
     }
     return join(words);
+}
+
+} // namespace
+
+std::string scrambleWords(std::string_view text, std::uint32_t seed)
+{
+    LineEngine engine(lineSeed(text, seed));
+    return scrambled(splitWords(text), engine);
+}
+
+std::vector<std::string> scrambleLines(const std::vector<std::string> &texts, std::uint32_t seed)
+{
+    std::vector<std::vector<std::string_view>> words(texts.size());
+    std::vector<LineEngine> engines;
+    engines.reserve(texts.size());
+    std::size_t draws = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        splitWords(texts[i], words[i]);
+        engines.emplace_back(lineSeed(texts[i], seed));
+        if (hasTwoDifferentWords(words[i]))
+            draws = std::max(draws, words[i].size() - 1);
+    }
+    LineEngine::startTogether(engines, draws);
+    std::vector<std::string> lines;
+    lines.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        lines.push_back(scrambled(words[i], engines[i]));
+    return lines;
 }
 
 } // namespace book_tools

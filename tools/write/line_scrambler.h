@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace book_tools {
 
@@ -16,5 +17,9 @@ inline constexpr std::uint32_t kDefaultSeed = 1;
 // The result depends on the text and the seed alone, and is the same on
 // every platform and standard library.
 std::string scrambleWords(std::string_view text, std::uint32_t seed);
+
+// scrambleWords on each text, with the same results, several at once: the
+// generators of the lines are started side by side, which is faster.
+std::vector<std::string> scrambleLines(const std::vector<std::string> &texts, std::uint32_t seed);
 
 } // namespace book_tools

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdlib.h>
@@ -90,16 +91,20 @@ private:
 
 std::string joinedRawLines(const TextFile &file)
 {
-    std::string bytes;
-    for (const std::string &line : file.rawLines)
-        bytes += line;
-    return bytes;
+    return file.bytes ? *file.bytes : *loadTextFile(file.storedAt).bytes;
 }
 
 void writeBookPair(const TextFile &book, const TextFile &companion, PairWrite mode)
 {
-    StagedFile newCompanion(companion.path, joinedRawLines(companion));
-    StagedFile newBook(book.path, joinedRawLines(book));
+    // Files in memory are written without a copy.
+    const auto staged = [](const TextFile &file) {
+        return file.bytes ? std::make_unique<StagedFile>(file.path, *file.bytes)
+                          : std::make_unique<StagedFile>(file.path, joinedRawLines(file));
+    };
+    const auto stagedCompanion = staged(companion);
+    const auto stagedBook = staged(book);
+    StagedFile &newCompanion = *stagedCompanion;
+    StagedFile &newBook = *stagedBook;
 
     const FolderLock lock(fs::path(book.path).parent_path().string());
     if (mode == PairWrite::CreateNew) {

@@ -7,7 +7,8 @@
 
 namespace book_tools {
 
-// The file's bytes: its raw lines joined.
+// The file's bytes: those in memory, or read from its file. Throws
+// book::BookError.
 std::string joinedRawLines(const TextFile &file);
 
 enum class PairWrite

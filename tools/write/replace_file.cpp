@@ -80,6 +80,11 @@ std::string temporaryPattern(const std::string &path)
 }
 
 StagedFile::StagedFile(std::string target, std::string_view bytes)
+    : StagedFile(std::move(target), [bytes](const ByteSink &sink) { sink(bytes); })
+{
+}
+
+StagedFile::StagedFile(std::string target, const std::function<void(const ByteSink &)> &produce)
     : m_target(std::move(target))
     , m_temporary(temporaryPattern(m_target))
 {
@@ -92,7 +97,22 @@ StagedFile::StagedFile(std::string target, std::string_view bytes)
         // file the user creates.
         if (::fchmod(fd.get(), newFileMode()) != 0)
             throw book::BookError("cannot set the permissions: " + systemMessage(errno), m_target);
-        writeAll(fd.get(), bytes, m_target);
+        // Small pieces are gathered so that each write moves a large block.
+        constexpr std::size_t kBlock = 1 << 20;
+        std::string buffer;
+        const auto flush = [&] {
+            writeAll(fd.get(), buffer, m_target);
+            buffer.clear();
+        };
+        produce([&](std::string_view piece) {
+            if (buffer.size() + piece.size() > kBlock)
+                flush();
+            if (piece.size() >= kBlock)
+                writeAll(fd.get(), piece, m_target);
+            else
+                buffer += piece;
+        });
+        flush();
         if (::fsync(fd.get()) != 0 || fd.close() != 0)
             throw book::BookError("cannot write: " + systemMessage(errno), m_target);
     } catch (...) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,14 +13,22 @@ namespace book_tools {
 class StagedFile
 {
 public:
+    using ByteSink = std::function<void(std::string_view)>;
+
     // Writes and syncs the bytes. Throws book::BookError (path: the target)
     // when the temporary file cannot be made or written.
     StagedFile(std::string target, std::string_view bytes);
+    // The same with the bytes that produce passes to the sink, piece by
+    // piece, so that a big file is never held whole. An exception from
+    // produce removes the temporary file and goes on.
+    StagedFile(std::string target, const std::function<void(const ByteSink &)> &produce);
     ~StagedFile();
     StagedFile(const StagedFile &) = delete;
     StagedFile &operator=(const StagedFile &) = delete;
 
     const std::string &target() const { return m_target; }
+    // Where the bytes are until they are put in place.
+    const std::string &temporary() const { return m_temporary; }
 
     // Renames the temporary file over the target. Throws book::BookError.
     void replaceTarget();
