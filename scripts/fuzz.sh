@@ -8,15 +8,15 @@
 # and the inputs its replay test runs (the seeds, the import fixtures, the
 # kept crash inputs); afterwards the corpus is merged back (-merge=1), so it
 # keeps only inputs that add coverage, and is worth committing when it grew.
-# A table at the end gives each target's inputs, seconds and inputs per
-# second.
+# A table at the end gives each target's inputs, seconds (wall and
+# processor) and inputs per second of each.
 #
 # A crash stops that target; its input is left in the build folder (crash-*,
 # leak-*, timeout-*, oom-*), the other targets still run and the script
 # fails. Keep the input in tests/fuzz/regressions once the fault is fixed.
 #
 # Usage: bash scripts/fuzz.sh [--fast] [--runs N] [SECONDS [TARGET...]]
-#   TARGET    run only these targets (all when none is named).
+#   TARGET    run only these targets, in this order (all when none is named).
 #   --fast    UndefinedBehaviorSanitizer without AddressSanitizer (in
 #             build-fuzz-fast/): several times the inputs per second, but
 #             memory errors and leaks go unseen. The default build (preset
@@ -54,14 +54,17 @@ fi
 declare -a targets=()
 declare -A inputs=()
 while IFS=$'\t' read -r -a fields; do
-  if ((${#only[@]})) && [[ " ${only[*]} " != *" ${fields[0]} "* ]]; then
-    continue
-  fi
   targets+=("${fields[0]}")
   inputs["${fields[0]}"]="$(printf '%s\n' "${fields[@]:1}")"
 done <"$build/fuzz-targets.txt"
 ((${#targets[@]})) || { echo "fuzz.sh: no fuzz target in $build/fuzz-targets.txt" >&2; exit 1; }
-cmake --build "$build" -j2 --target "${targets[@]}"
+if ((${#only[@]})); then
+  for target in "${only[@]}"; do
+    [[ -v "inputs[$target]" ]] || { echo "fuzz.sh: no fuzz target $target" >&2; exit 1; }
+  done
+  targets=("${only[@]}")
+fi
+cmake --build "$build" -j2 --target fuzz_programs
 
 # The sample pairs, each as one input (book, separator, companion), for the
 # targets that read book pairs: those seeded from tests/fuzz/seeds.
@@ -106,10 +109,13 @@ for target in "${targets[@]}"; do
   [[ -n "$runs" ]] && options+=(-runs="$runs")
 
   echo "== $target: $share s, $mode"
-  start=$SECONDS
   status=0
-  (cd "$build" && "./$target" "${options[@]}" "$found" "$kept" "$seeds") >"$log" 2>&1 || status=$?
-  elapsed=$((SECONDS - start))
+  # Wall and processor seconds: on a busy machine the second tells what
+  # the target does with a core of its own.
+  TIMEFORMAT='%R %U %S'
+  { time (cd "$build" && "./$target" "${options[@]}" "$found" "$kept" "$seeds") >"$log" 2>&1; } \
+    2>"$build/$target.time" || status=$?
+  read -r wall user system <"$build/$target.time"
   if ((status != 0)); then
     tail -n 40 "$log"
     echo "== $target failed; the log is $log, the input in $build"
@@ -131,12 +137,15 @@ for target in "${targets[@]}"; do
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)"
   files="$(find "$kept" -type f | wc -l)"
   size="$(find "$kept" -type f -printf '%s\n' | awk '{ bytes += $1 } END { print int(bytes / 1024) }')"
-  summary+=("$(printf '%-20s %12s %8s %10s %7s %7s KB' "$target" "$executed" "$elapsed" "$rate" "$files" "$size")")
+  cpu="$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.0f", u + s }')"
+  perCpu="$(awk -v n="$executed" -v c="$cpu" 'BEGIN { printf "%.0f", c > 0 ? n / c : 0 }')"
+  summary+=("$(printf '%-20s %10s %7.0f %7s %9s %9s %7s %7s KB' "$target" "$executed" "$wall" "$cpu" "$rate" \
+    "$perCpu" "$files" "$size")")
 done
 
 echo
 echo "Mode: $mode"
-printf '%-20s %12s %8s %10s %7s %10s\n' target inputs seconds inputs/s corpus size
+printf '%-20s %10s %7s %7s %9s %9s %7s %10s\n' target inputs seconds cpu-s inputs/s per-cpu-s corpus size
 printf '%s\n' "${summary[@]}"
 if ((${#failed[@]})); then
   echo "fuzz.sh: failed: ${failed[*]}" >&2
