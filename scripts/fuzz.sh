@@ -6,8 +6,8 @@
 # each gets an equal share of the time left, so what one leaves unused (see
 # --runs) goes to the next. Each target starts from its kept corpus, tests/fuzz/corpus/TARGET,
 # and the inputs its replay test runs (the seeds, the import fixtures, the
-# kept crash inputs); afterwards the corpus is merged back (-merge=1), so it
-# keeps only inputs that add coverage, and is worth committing when it grew.
+# kept crash inputs); afterwards the inputs that add coverage are merged into
+# it (-merge=1), so it is worth committing when it grew.
 # A table at the end gives each target's inputs, seconds (wall and
 # processor) and inputs per second of each.
 #
@@ -15,7 +15,7 @@
 # leak-*, timeout-*, oom-*), the other targets still run and the script
 # fails. Keep the input in tests/fuzz/regressions once the fault is fixed.
 #
-# Usage: bash scripts/fuzz.sh [--fast] [--runs N] [SECONDS [TARGET...]]
+# Usage: bash scripts/fuzz.sh [--fast] [--runs N] [--minimise] [SECONDS [TARGET...]]
 #   TARGET    run only these targets, in this order (all when none is named).
 #   --fast    UndefinedBehaviorSanitizer without AddressSanitizer (in
 #             build-fuzz-fast/): several times the inputs per second, but
@@ -23,6 +23,8 @@
 #             "fuzz", build-fuzz/) has both.
 #   --runs N  stop each target after N inputs, if its share of the time
 #             has not run out first.
+#   --minimise  replace each kept corpus by the smallest set of its inputs,
+#             the new ones and the seeds that has all their coverage.
 # Extra libFuzzer options for one target sit in tests/fuzz/TARGET.options,
 # one a line.
 set -euo pipefail
@@ -30,10 +32,12 @@ set -euo pipefail
 seconds=240
 runs=""
 fast=0
+minimise=0
 only=()
 while (($#)); do
   case "$1" in
   --fast) fast=1 ;;
+  --minimise) minimise=1 ;;
   --runs) runs="$2"; shift ;;
   *) if [[ -z "${timed:-}" ]]; then seconds="$1"; timed=1; else only+=("$1"); fi ;;
   esac
@@ -113,7 +117,7 @@ for target in "${targets[@]}"; do
   # Wall and processor seconds: on a busy machine the second tells what
   # the target does with a core of its own.
   TIMEFORMAT='%R %U %S'
-  { time (cd "$build" && "./$target" "${options[@]}" "$found" "$kept" "$seeds") >"$log" 2>&1; } \
+  { time { (cd "$build" && "./$target" "${options[@]}" "$found" "$kept" "$seeds") >"$log" 2>&1; }; } \
     2>"$build/$target.time" || status=$?
   read -r wall user system <"$build/$target.time"
   if ((status != 0)); then
@@ -123,22 +127,26 @@ for target in "${targets[@]}"; do
     continue
   fi
 
-  # Only the inputs that add coverage stay: a fresh merge of the kept
-  # corpus, what this run found and the seeds.
-  merged="$build/merged-$target"
-  rm -rf "$merged"
-  mkdir -p "$merged"
-  (cd "$build" && "./$target" -merge=1 "${extra[@]}" "$merged" "$kept" "$found" "$seeds") \
-    >>"$log" 2>&1
-  rm -rf "$kept"
-  mv "$merged" "$kept"
+  # Of what this run found and the seeds, only the inputs that add
+  # coverage to the kept corpus join it; what is kept stays, so a commit
+  # of the corpus shows only what was gained. --minimise merges it afresh.
+  if ((minimise)); then
+    merged="$build/merged-$target"
+    rm -rf "$merged"
+    mkdir -p "$merged"
+    (cd "$build" && "./$target" -merge=1 "${extra[@]}" "$merged" "$kept" "$found" "$seeds") >>"$log" 2>&1
+    rm -rf "$kept"
+    mv "$merged" "$kept"
+  else
+    (cd "$build" && "./$target" -merge=1 "${extra[@]}" "$kept" "$found" "$seeds") >>"$log" 2>&1
+  fi
 
   executed="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)"
   files="$(find "$kept" -type f | wc -l)"
   size="$(find "$kept" -type f -printf '%s\n' | awk '{ bytes += $1 } END { print int(bytes / 1024) }')"
   cpu="$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.0f", u + s }')"
-  perCpu="$(awk -v n="$executed" -v c="$cpu" 'BEGIN { printf "%.0f", c > 0 ? n / c : 0 }')"
+  perCpu="$(awk -v n="$executed" -v c="$cpu" 'BEGIN { printf "%.0f", (c > 0 ? n / c : 0) }')"
   summary+=("$(printf '%-20s %10s %7.0f %7s %9s %9s %7s %7s KB' "$target" "$executed" "$wall" "$cpu" "$rate" \
     "$perCpu" "$files" "$size")")
 done
