@@ -25,7 +25,8 @@ std::string missingTerminatorMessage(std::int32_t section);
 // the count present and terminated; contents entries naming a section from 1
 // to the count; no marker of a later section inside a section (its
 // terminator is likely missing); the encoding; no line longer than 10,000
-// characters (a warning). Sorted by line.
+// characters, and no section beyond what the window shows (warnings).
+// Sorted by line.
 Diagnostics checkBookText(const TextFile &book);
 
 } // namespace book_tools
