@@ -11,12 +11,15 @@ BusyCursor::~BusyCursor()
 
 void BusyCursor::showFor(const QStringList &lines)
 {
-    if (m_shown)
-        return;
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + 1;
-    if (size < kLargeText)
+    showFor(size);
+}
+
+void BusyCursor::showFor(qsizetype characters)
+{
+    if (m_shown || characters < kLargeText)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_shown = true;

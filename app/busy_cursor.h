@@ -18,6 +18,7 @@ public:
     static constexpr qsizetype kLargeText = 256 * 1024;
 
     void showFor(const QStringList &lines);
+    void showFor(qsizetype characters);
 
 private:
     bool m_shown = false;

@@ -6,6 +6,7 @@
 #include "book_file.h"
 #include "book_list.h"
 #include "busy_cursor.h"
+#include "chapter_limit.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "text_pane.h"
@@ -16,28 +17,59 @@
 namespace {
 
 // Runs a read that hands lines to a sink, and gives the lines to `show`,
-// also when the read fails half-way: what was read stays shown.
-template <class Read, class Show> void readLines(Read read, Show show)
+// also when the read fails half-way: what was read stays shown. A section
+// read for a text pane is held to the chapter size limit; one beyond it is
+// refused whole, and nothing of it is shown.
+template <class Read, class Show>
+void readLines(Read read, Show show, book::ChapterSizeLimit *limit = nullptr)
 {
     QStringList lines;
-    const book::LineSink sink
-        = [&lines](const std::string &line) { lines.append(windows1252::decode(line)); };
+    const book::LineSink sink = [&lines, limit](const std::string &line) {
+        if (!limit || limit->add(line))
+            lines.append(windows1252::decode(line));
+    };
     try {
         read(sink);
+        if (limit)
+            limit->finish();
     } catch (...) {
-        show(lines);
+        if (!limit || !limit->refused())
+            show(lines);
         throw;
     }
     show(lines);
 }
 
+// As readLines, into a pane: the lines are gathered as bytes and decoded
+// once, which costs a fraction of decoding and joining them line by line.
 void appendSection(TextPane *pane, const std::string &path, int section, BusyCursor &busy)
 {
-    readLines([&](const book::LineSink &sink) { book::loadSection(path, section, sink); },
-        [pane, &busy](const QStringList &lines) {
-            busy.showFor(lines);
-            pane->appendLines(lines);
+    book::ChapterSizeLimit limit(section);
+    std::string text;
+    bool any = false;
+    const auto show = [&] {
+        if (!any)
+            return;
+        const QString decoded = windows1252::decode(text);
+        busy.showFor(decoded.size());
+        pane->appendText(decoded);
+    };
+    try {
+        book::loadSection(path, section, [&](const std::string &line) {
+            if (!limit.add(line))
+                return;
+            if (any)
+                text += '\n';
+            text += line;
+            any = true;
         });
+        limit.finish();
+    } catch (...) {
+        if (!limit.refused())
+            show();
+        throw;
+    }
+    show();
 }
 
 } // namespace
@@ -76,6 +108,7 @@ void TForm1::CaricaSchemiClick()
         book::LineReader reader(bookPath);
         Capitoletti->setMaximum(book::readCountLine(reader));
         book::FindSectionMarker(reader, Capitoletti->value());
+        book::ChapterSizeLimit limit(Capitoletti->value());
         // The frame shows the title section's last line.
         readLines([&](const book::LineSink &sink) { book::ReadSectionLines(reader, sink); },
             [this, &busy](const QStringList &lines) {
@@ -83,7 +116,8 @@ void TForm1::CaricaSchemiClick()
                 Memo2->appendLines(lines);
                 if (!lines.isEmpty())
                     GroupBox1->setTitle(QLatin1Char(' ') + lines.last() + QLatin1Char(' '));
-            });
+            },
+            &limit);
     }
     appendSection(Italiano, book::CompanionPath(bookPath), Capitoletti->value(), busy);
     Capitoletti->setFocus();

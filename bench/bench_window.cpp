@@ -5,13 +5,15 @@
 // at the end, at the start) beside the same keystroke in a bare
 // QPlainTextEdit and a bare QTextEdit of the pane's size and font, for
 // chapters of the sizes given (default 100 1000 10000), then the two big
-// inputs: 63,000 ordinary lines and one 1 MB line.
+// inputs: 63,000 ordinary lines and one line of words as long as the window
+// takes (1 MB).
 //
 // Usage: bench_window [--big|--no-big] [lines...]
 
 #include "bench_support.h"
 
 #include "book_list.h"
+#include "chapter_limit.h"
 #include "chapter_field.h"
 #include "contents_list.h"
 #include "exercise_window.h"
@@ -419,9 +421,14 @@ int main(int argc, char *argv[])
         for (int i = 0; i < 63000; ++i)
             lines.append(chapterLine(i, 1));
         benchChapter(QStringLiteral("63,000 lines"), lines, 3, false);
+        // As long as the window takes a line.
         QByteArray oneLine;
-        for (int i = 0; oneLine.size() < 1024 * 1024; ++i)
-            oneLine += chapterLine(i) + ' ';
+        for (int i = 0;; ++i) {
+            const QByteArray word = chapterLine(i) + ' ';
+            if (std::size_t(oneLine.size() + word.size()) > book::kMaxChapterLineBytes)
+                break;
+            oneLine += word;
+        }
         benchChapter(QStringLiteral("one 1 MB line"), { oneLine }, 3, false);
     }
     return 0;

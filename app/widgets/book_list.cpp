@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileIconProvider>
+#include <QHash>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -65,10 +66,19 @@ void BookList::fill()
     if (!m_userDirectory.isEmpty())
         books = book::mergeBookFolders(books, booksOf(m_userDirectory));
     const QFileIconProvider icons;
+    // The icon follows the file's type and kind, which its suffix, whether
+    // it is a link and whether it leads to a file decide; a look-up per book
+    // costs more than the rest of the list's fill.
+    QHash<QString, QIcon> iconOfKind;
     for (const book::BookEntry &book : books) {
         const QByteArray path = QByteArray::fromStdString(book.path);
-        auto *item = new QListWidgetItem(
-            icons.icon(QFileInfo(QFile::decodeName(path))), QString::fromStdString(book.shownName));
+        const QFileInfo file(QFile::decodeName(path));
+        const QString kind = file.suffix().toLower() + QLatin1Char(file.isSymLink() ? '@' : '-')
+            + QLatin1Char(file.isFile() ? 'f' : '-');
+        auto icon = iconOfKind.find(kind);
+        if (icon == iconOfKind.end())
+            icon = iconOfKind.insert(kind, icons.icon(file));
+        auto *item = new QListWidgetItem(*icon, QString::fromStdString(book.shownName));
         item->setData(kPathRole, path);
         addItem(item);
     }

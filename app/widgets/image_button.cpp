@@ -2,6 +2,7 @@
 #include "image_button.h"
 
 #include <QBitmap>
+#include <QFileInfo>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -62,7 +63,11 @@ void ImageButton::paintEvent(QPaintEvent *)
 
 QPixmap loadGlyph(const QString &path)
 {
-    const QImage image(path);
+    // Named by the suffix, the format needs no image plugin loaded to tell
+    // it: asked to guess, Qt loads every plugin it has, which takes longer
+    // than the rest of the window's set-up.
+    const QByteArray format = QFileInfo(path).suffix().toLatin1();
+    const QImage image(path, format.isEmpty() ? nullptr : format.constData());
     if (image.isNull())
         throw std::runtime_error("Cannot read the image " + path.toStdString());
     QPixmap glyph = QPixmap::fromImage(image);

@@ -52,18 +52,33 @@ QStringList TextPane::blockDisplayedLines(const QTextBlock &block)
 
 void TextPane::appendLines(const QStringList &lines)
 {
-    if (lines.isEmpty())
-        return;
+    if (!lines.isEmpty())
+        appendText(lines.join(QLatin1Char('\n')));
+}
+
+void TextPane::appendText(const QString &text)
+{
     // Loaded text is not the learner's edit: nothing to undo, and no undo
     // records to build for thousands of lines.
     document()->setUndoRedoEnabled(false);
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    if (!document()->isEmpty())
+    if (document()->isEmpty()) {
+        // Text that fills an empty pane whole is laid out by Qt as far as
+        // the screen needs and the rest in idle time; text put after other
+        // text, or through a cursor of the document's own (the caret then
+        // moves along to the end and is kept in view), is laid out to its
+        // end at once. Ordinary chapters are still laid out whole now, as a
+        // reader of the layout expects.
+        setPlainText(text);
+        if (text.size() <= kLayOutAtOnce)
+            document()->size();
+    } else {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
         cursor.insertBlock();
-    cursor.insertText(lines.join(QLatin1Char('\n')));
-    cursor.endEditBlock();
+        cursor.insertText(text);
+        cursor.endEditBlock();
+    }
     document()->setUndoRedoEnabled(!isReadOnly());
 }
 

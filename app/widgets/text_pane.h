@@ -30,8 +30,15 @@ public:
     // One block's displayed lines, the block laid out first if it was not.
     static QStringList blockDisplayedLines(const QTextBlock &block);
 
+    // Characters of loaded text laid out at once; longer text is laid out
+    // as far as it is shown, the rest in idle time or when it is read.
+    static constexpr qsizetype kLayOutAtOnce = 256 * 1024;
+
     // Adds the lines after the current text, each as its own line.
     void appendLines(const QStringList &lines);
+    // The same for lines already joined with line breaks (at least one
+    // line, which may be empty).
+    void appendText(const QString &lines);
 
     // Replaces the content with the lines, each in its colour, in one edit.
     void setColouredLines(const QList<ColouredLine> &lines);

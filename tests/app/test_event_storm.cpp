@@ -87,6 +87,13 @@ bool makeHostileFolder(const BookFolder &folder)
     pair(QStringLiteral("conteggio 0x"), withCountLine("0x"));
     pair(QStringLiteral("conteggio testo"), withCountLine("quattro"));
     pair(QStringLiteral("senza a capo"), QByteArray(20 * 1024 * 1024, 'x'));
+    // Chapters beyond what the window shows: 200,000 short lines, one 20 MB line.
+    const QByteArray chapterStart = QByteArray(kBook).left(kBook.indexOf("[4]\r\n")) + "[4]\r\n";
+    const QByteArray companionStart = QByteArray(kCompanion).left(kCompanion.indexOf("[4]\r\n")) + "[4]\r\n";
+    const QByteArray manyLines = QByteArray("riga\r\n").repeated(200000) + "----------\r\n";
+    pair(QStringLiteral("capitolo lungo"), chapterStart + manyLines, companionStart + manyLines);
+    const QByteArray longLine = QByteArray(20 * 1024 * 1024, 'x') + "\r\n----------\r\n";
+    pair(QStringLiteral("riga lunga"), chapterStart + longLine, companionStart + longLine);
     pair(QStringLiteral("solo CR"), QByteArray(kBook).replace("\r\n", "\r"),
         QByteArray(kCompanion).replace("\r\n", "\r"));
     pair(QStringLiteral("ogni byte"),

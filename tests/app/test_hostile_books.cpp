@@ -4,6 +4,8 @@
 
 #include "window_fixture.h"
 
+#include "chapter_limit.h"
+
 #include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
 
@@ -27,6 +29,18 @@ void turnWheelOver(QWidget *widget)
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::sendEvent(target, &event);
+}
+
+// The book or companion with chapter 4, its last, holding these lines.
+QByteArray withLastChapter(const QByteArray &file, const QByteArray &lines)
+{
+    const QByteArray marker = "[4]\r\n";
+    return file.left(file.indexOf(marker)) + marker + lines + "----------\r\n";
+}
+
+QByteArray shortLines(qsizetype count)
+{
+    return QByteArray("riga breve\r\n").repeated(count);
 }
 
 } // namespace
@@ -119,6 +133,59 @@ private Q_SLOTS:
 
         QTEST(ui.errors.value(0), "error");
         QCOMPARE(ui.errors.size(), 1);
+    }
+
+    // Beyond what the window lays out in a moment a chapter is refused
+    // whole, naming its size; up to it, it is shown.
+    void bigChapter_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("shownBlocks");
+        const auto maxLines = qsizetype(book::kMaxChapterLines);
+        const QString tooBig = QStringLiteral("Il capitolo 4 \u00e8 troppo grande per la finestra: ");
+        QTest::newRow("as many lines as the window shows")
+            << shortLines(maxLines) << QString() << int(maxLines);
+        QTest::newRow("one line more")
+            << shortLines(maxLines + 1)
+            << tooBig + QStringLiteral("ha 100.001 righe, e la finestra ne mostra al massimo 100.000.") << 0;
+        QTest::newRow("200,000 lines")
+            << shortLines(200000)
+            << tooBig + QStringLiteral("ha 200.000 righe, e la finestra ne mostra al massimo 100.000.") << 0;
+        QTest::newRow("a 20 MB line") << shortLines(3) + QByteArray(20 * 1024 * 1024, 'a') + "\r\n"
+                                      << tooBig
+                + QStringLiteral(
+                    "ha una riga di 20,0 MB, e la finestra ne mostra al massimo 1,0 MB per riga.")
+                                      << 0;
+        QTest::newRow("9 MB of words")
+            << QByteArray(QByteArray("parola ").repeated(1000) + "\r\n").repeated(1320)
+            << tooBig + QStringLiteral("ha 8,8 MB di testo, e la finestra ne mostra al massimo 8,0 MB.") << 0;
+        QTest::newRow("two 64 KB runs without a blank")
+            << QByteArray(QByteArray(64 * 1024, 'a') + "\r\n").repeated(2)
+            << tooBig
+                + QStringLiteral("ha 128 KB di testo senza spazi, e la finestra ne mostra al massimo 64 KB.")
+            << 0;
+    }
+
+    void bigChapter()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, error);
+        QFETCH(int, shownBlocks);
+        WindowOverBook ui(QStringLiteral("4"), QStringLiteral("Prova"), withLastChapter(kBook, lines),
+            withLastChapter(kCompanion, lines));
+        QVERIFY(ui.isOpen());
+
+        QCOMPARE(ui.errors, error.isEmpty() ? QStringList() : QStringList { error });
+        QCOMPARE(ui.window.Memo2->document()->isEmpty() ? 0 : ui.window.Memo2->document()->blockCount(),
+            shownBlocks);
+        QCOMPARE(ui.window.Italiano->document()->isEmpty() ? 0 : ui.window.Italiano->document()->blockCount(),
+            shownBlocks);
+
+        // The window goes on: the next chapter loads as ever.
+        ui.typeChapter(QStringLiteral("3"));
+        QCOMPARE(ui.window.Memo2->displayedLines(),
+            QStringList({ QStringLiteral("uno due tre"), QString(), QStringLiteral("quattro cinque sei") }));
     }
 
     void otherButtonsLoadNothing_data()

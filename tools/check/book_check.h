@@ -28,8 +28,9 @@ std::string missingTerminatorMessage(std::int32_t section);
 // the count present and terminated; contents entries naming a section from 1
 // to the count; no marker of a later section inside a section (its
 // terminator is likely missing); the encoding; no line longer than 10,000
-// characters (a warning). Sorted by line. Reads the file section by section,
-// never whole; throws book::BookError when it can't be read.
+// characters, and no section beyond what the window shows (warnings).
+// Sorted by line. Reads the file section by section, never whole; throws
+// book::BookError when it can't be read.
 Diagnostics checkBookText(const TextFile &book);
 // The same with the book's layout read already.
 Diagnostics checkBookText(const TextFile &book, const LineLayout &layout);
