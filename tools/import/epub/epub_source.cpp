@@ -28,6 +28,7 @@ struct ReadingText
     std::map<std::string, std::size_t> anchors; // "member#id"
     std::set<std::string> noteTargets;
     std::vector<PageKind> pageKinds;
+    std::map<std::string, PageKind> kindOf; // by member
     std::vector<std::u32string> pageTitles; // the text of each page's <title>
     std::vector<bool>
         counted; // per line: its words count for the book's (no note, no page marked by the EPUB)
@@ -94,13 +95,14 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
         const PageText page = readPageText(document.get(), member, targetIds[member], reading.noteTargets);
         PageKind kind = markedKind(package, member);
         if (kind == PageKind::Text && member != package.navMember)
-            kind = recognisedPageKind(page.lines, title, creators);
+            kind = recognisedPageKind(page, reading.lines.empty(), title, creators);
         else if (member == package.navMember)
             kind = PageKind::Contents;
         const bool markedByEpub = kind != PageKind::Text
             && (markedKind(package, member) != PageKind::Text || member == package.navMember);
         const std::size_t pageIndex = reading.pageKinds.size();
         reading.pageKinds.push_back(kind);
+        reading.kindOf[member] = kind;
         reading.pageTitles.push_back(pageTitle(document.get()));
         reading.noteMarkers += page.noteMarkers;
         reading.pageStarts[member] = reading.lines.size();
@@ -145,7 +147,11 @@ std::vector<ContentsEntry> contentsEntries(
     for (const EpubEntry &entry : package.entries) {
         ContentsEntry read { labelText(archivePath, entry.label), entry.depth,
             positionOf(reading, entry.target), false };
-        if (isMarked(package, entry.target))
+        const auto kind = reading.kindOf.find(entry.target.member);
+        // An entry of a page that holds no text of its own (a cover) would
+        // reach the next page's.
+        if (isMarked(package, entry.target)
+            || (kind != reading.kindOf.end() && kind->second == PageKind::Cover))
             read.position = kNoPosition;
         // calibre builds a contents from note links when it finds no
         // chapter headings.
@@ -157,8 +163,10 @@ std::vector<ContentsEntry> contentsEntries(
 }
 
 // The title and the creators repeated at the start of the text, before
-// any entry of the contents, are a title page.
-void leaveOutLeadingTitle(ReadingText &reading, const std::vector<ContentsEntry> &entries,
+// any entry of the contents, are a title page; so are they at the start of
+// an entry not labelled by the title (LibreOffice's entry for a page that
+// opens with the title), whose text then starts after them.
+void leaveOutLeadingTitle(ReadingText &reading, std::vector<ContentsEntry> &entries,
     const std::u32string &title, const std::vector<std::u32string> &creators)
 {
     if (reading.lines.empty())
@@ -177,14 +185,22 @@ void leaveOutLeadingTitle(ReadingText &reading, const std::vector<ContentsEntry>
             return sameText(text, c);
         });
     };
+    const bool entryAtTitle = i == first && first < reading.lines.size()
+        && std::none_of(entries.begin(), entries.end(),
+            [&](const ContentsEntry &e) { return e.position == first && sameText(e.label.text, title); });
+    const std::size_t limit = entryAtTitle ? reading.lines.size() : first;
     std::size_t end = i;
-    while (end < first && (reading.lines[end].leftOut || isTitleOrCreator(reading.lines[end].text.text)))
+    while (end < limit && (reading.lines[end].leftOut || isTitleOrCreator(reading.lines[end].text.text)))
         ++end;
     // Only when nothing but the title and creators stands before the first entry.
-    if (end != first || end == i || first == reading.lines.size())
+    if (end == i || (entryAtTitle ? end == limit : end != first || first == reading.lines.size()))
         return;
     for (std::size_t k = i; k < end; ++k) {
         reading.lines[k].leftOut = true;
+    }
+    for (ContentsEntry &entry : entries) {
+        if (entry.position >= i && entry.position < end)
+            entry.position = end;
     }
     reading.leadingTitle = true;
 }
@@ -270,7 +286,7 @@ SourceReading readEpubSource(
             }
         }
         ReadingText reading = readPages(archive, path, package, book.title.text, creators);
-        const std::vector<ContentsEntry> entries = contentsEntries(path, package, reading);
+        std::vector<ContentsEntry> entries = contentsEntries(path, package, reading);
         if (book.title.text.empty()) {
             const auto named = std::find_if(reading.pageTitles.begin(), reading.pageTitles.end(),
                 [](const std::u32string &t) { return !t.empty(); });

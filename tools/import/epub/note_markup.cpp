@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace book_tools::note_markup {
 
@@ -49,7 +51,15 @@ const xmlNode *markerLink(const xmlNode *marker)
     return nullptr;
 }
 
-void collect(xmlNode *node, const std::string &member, bool insideNotes, std::set<std::string> &targets)
+// A marker outside the notes: its id and its target.
+struct Marker
+{
+    std::string id;
+    std::string target; // "member#id"
+};
+
+void collect(xmlNode *node, const std::string &member, bool insideNotes, std::set<std::string> &targets,
+    std::vector<Marker> &markers)
 {
     for (xmlNode *child = node->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
@@ -63,10 +73,11 @@ void collect(xmlNode *node, const std::string &member, bool insideNotes, std::se
             const std::optional<std::string> href = link ? attribute(link, "href") : std::nullopt;
             const EpubTarget target = href ? resolveHref(member, *href) : EpubTarget();
             if (!target.fragment.empty())
-                targets.insert(target.member + "#" + target.fragment);
+                markers.push_back({ member + "#" + attribute(child, "id").value_or(""),
+                    target.member + "#" + target.fragment });
             continue;
         }
-        collect(child, member, notes, targets);
+        collect(child, member, notes, targets, markers);
     }
 }
 
@@ -163,8 +174,24 @@ int headingLevel(const xmlNode *element)
 
 void collectNoteTargets(xmlNode *root, const std::string &member, std::set<std::string> &targets)
 {
-    if (root)
-        collect(root, member, false, targets);
+    if (!root)
+        return;
+    std::vector<Marker> markers;
+    collect(root, member, false, targets, markers);
+    // LibreOffice's EPUB 2 writes a note's number as a marker linking back
+    // to the marker in the text: of two markers that link each other, the
+    // later is the note's.
+    std::set<std::string> notes;
+    for (std::size_t k = 0; k < markers.size(); ++k) {
+        const auto back = std::find_if(markers.begin() + std::ptrdiff_t(k) + 1, markers.end(),
+            [&](const Marker &m) { return m.id == markers[k].target && m.target == markers[k].id; });
+        if (back != markers.end())
+            notes.insert(back->id);
+    }
+    for (const Marker &marker : markers) {
+        if (!notes.contains(marker.id))
+            targets.insert(marker.target);
+    }
 }
 
 } // namespace book_tools::note_markup
