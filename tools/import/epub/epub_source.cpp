@@ -11,6 +11,7 @@
 #include "note_markup.h"
 #include "page_kinds.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -89,6 +90,8 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
     // An entry of the contents is a chapter's start, not a note.
     for (const std::string &target : entryTargets)
         reading.noteTargets.erase(target);
+    for (const auto &[member, document] : pages)
+        note_markup::collectLinkedNotes(xmlDocGetRootElement(document.get()), member, reading.noteTargets);
 
     for (const auto &[member, document] : pages) {
         const std::string where = archivePath + ":" + member;
@@ -140,6 +143,16 @@ SourceText labelText(const std::string &archivePath, const EpubLabel &label)
     return normalisedText(toU32(label.text), archivePath + ":" + label.member, label.line);
 }
 
+// LibreOffice labels a page that holds no heading "Section N": a name that
+// no line of the book has says nothing.
+bool isMadeUpLabel(const std::u32string &label, const ReadingText &reading)
+{
+    static const QRegularExpression kSection(QStringLiteral("^Section [0-9]+$"));
+    return kSection.match(QString::fromStdU32String(label)).hasMatch()
+        && std::none_of(reading.lines.begin(), reading.lines.end(),
+            [&](const ReadingLine &line) { return line.text.text == label; });
+}
+
 std::vector<ContentsEntry> contentsEntries(
     const std::string &archivePath, const EpubPackage &package, const ReadingText &reading)
 {
@@ -151,7 +164,8 @@ std::vector<ContentsEntry> contentsEntries(
         // An entry of a page that holds no text of its own (a cover) would
         // reach the next page's.
         if (isMarked(package, entry.target)
-            || (kind != reading.kindOf.end() && kind->second == PageKind::Cover))
+            || (kind != reading.kindOf.end() && kind->second == PageKind::Cover)
+            || isMadeUpLabel(read.label.text, reading))
             read.position = kNoPosition;
         // calibre builds a contents from note links when it finds no
         // chapter headings.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 namespace book_tools::note_markup {
@@ -191,6 +192,61 @@ void collectNoteTargets(xmlNode *root, const std::string &member, std::set<std::
     for (const Marker &marker : markers) {
         if (!notes.contains(marker.id))
             targets.insert(marker.target);
+    }
+}
+
+namespace {
+
+// The page's short links to a place in the page: the id of the link or of
+// the element around it, and the fragment it targets; and which ids each
+// element with an id holds links to.
+void collectLinks(const xmlNode *node, const std::string &member, const std::string &outerId,
+    std::vector<std::pair<std::string, std::string>> &links,
+    std::map<std::string, std::set<std::string>> &linksIn, std::vector<std::string> &openIds)
+{
+    for (const xmlNode *child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        const std::optional<std::string> id = attribute(child, "id");
+        if (id)
+            openIds.push_back(*id);
+        if (isLink(child)) {
+            const EpubTarget target = resolveHref(member, *attribute(child, "href"));
+            // A marker is a number or a sign, not a name.
+            constexpr std::size_t kLongestMarker = 6;
+            const bool shortText = QString::fromStdString(textOf(child)).trimmed().size() <= kLongestMarker;
+            if (target.member == member && !target.fragment.empty()) {
+                if (shortText)
+                    links.emplace_back(id.value_or(outerId), target.fragment);
+                for (const std::string &open : openIds)
+                    linksIn[open].insert(target.fragment);
+            }
+        }
+        collectLinks(child, member, id.value_or(""), links, linksIn, openIds);
+        if (id)
+            openIds.pop_back();
+    }
+}
+
+} // namespace
+
+void collectLinkedNotes(xmlNode *root, const std::string &member, std::set<std::string> &targets)
+{
+    if (!root)
+        return;
+    std::vector<std::pair<std::string, std::string>> links; // in the order of the page
+    std::map<std::string, std::set<std::string>> linksIn;
+    std::vector<std::string> openIds;
+    collectLinks(root, member, std::string(), links, linksIn, openIds);
+    std::set<std::string> backLinks;
+    for (const auto &[id, fragment] : links) {
+        if (id.empty() || backLinks.contains(id))
+            continue;
+        const auto in = linksIn.find(fragment);
+        if (in != linksIn.end() && in->second.contains(id)) {
+            targets.insert(member + "#" + fragment);
+            backLinks.insert(fragment);
+        }
     }
 }
 
