@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chapter_ranges.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -142,7 +143,7 @@ void addSplitAtSubheadings(const std::vector<ReadingLine> &lines, ChapterRange r
 {
     const ReadingLine *own = nullptr;
     for (std::size_t i = range.start; i < range.end && !own; ++i) {
-        if (!lines[i].leftOut && sameText(lines[i].text.text, range.name.text))
+        if (!lines[i].leftOut && repeatsName(lines[i].text.text, range.name.text))
             own = &lines[i];
     }
     if (!own) {
@@ -261,6 +262,19 @@ std::vector<ChapterRange> rangesFromPages(const std::vector<ReadingLine> &lines,
 }
 
 } // namespace
+
+std::u32string withoutSectionNumber(const std::u32string &text)
+{
+    static const QRegularExpression kNumber(QStringLiteral("^[0-9]+(\\.[0-9]+)*\\.?\\s+"));
+    const QString line = QString::fromStdU32String(text);
+    const QRegularExpressionMatch number = kNumber.match(line);
+    return number.hasMatch() ? line.mid(number.capturedLength()).toStdU32String() : text;
+}
+
+bool repeatsName(const std::u32string &line, const std::u32string &name)
+{
+    return sameText(line, name) || sameText(withoutSectionNumber(line), name);
+}
 
 std::vector<ChapterRange> chapterRanges(const std::vector<ContentsEntry> &entries,
     const std::vector<ReadingLine> &readingLines, int level, const SourceText &title)

@@ -43,6 +43,13 @@ struct ChapterRange
     std::size_t end = 0;
 };
 
+// Whether a line repeats a chapter's name: the name in any case, alone or
+// after its section number ("2.1. Getting started").
+bool repeatsName(const std::u32string &line, const std::u32string &name);
+
+// The text without a leading section number ("2.1. ", "3 ").
+std::u32string withoutSectionNumber(const std::u32string &text);
+
 // The chapters, in reading order, with every line that is not left out in
 // exactly one of them:
 // - with level 0, every entry is a boundary: a leaf entry's chapter runs to

@@ -227,7 +227,7 @@ SourceChapter chapterOf(const ReadingText &reading, const ChapterRange &range)
             chapter.lines.push_back(reading.lines[k].text);
     }
     trimEmptyLines(chapter.lines);
-    if (!chapter.lines.empty() && sameText(chapter.lines.front().text, chapter.name.text))
+    if (!chapter.lines.empty() && repeatsName(chapter.lines.front().text, chapter.name.text))
         chapter.lines.erase(chapter.lines.begin());
     trimEmptyLines(chapter.lines);
     return chapter;
@@ -249,8 +249,10 @@ SourceChapter notesChapter(const ReadingText &reading, const std::string &archiv
 
 // The words the chapters should hold: those of every line that counts,
 // but the lines that the book holds otherwise: the title, the creators, the
-// chapter names (in the headings they were, and in a contents page).
-long sourceWords(const ReadingText &reading, const SourceBook &book)
+// chapter names and the contents' labels (in the headings they were, with
+// or without their section numbers, and in a contents page).
+long sourceWords(
+    const ReadingText &reading, const SourceBook &book, const std::vector<ContentsEntry> &entries)
 {
     std::set<QString> named;
     const auto add
@@ -260,10 +262,14 @@ long sourceWords(const ReadingText &reading, const SourceBook &book)
         add(line.text);
     for (const SourceChapter &chapter : book.chapters)
         add(chapter.name.text);
+    for (const ContentsEntry &entry : entries)
+        add(entry.label.text);
     long words = 0;
     for (std::size_t k = 0; k < reading.lines.size(); ++k) {
         const std::u32string &text = reading.lines[k].text.text;
-        if (reading.counted[k] && !named.contains(QString::fromStdU32String(text).toCaseFolded()))
+        if (reading.counted[k]
+            && !named.contains(QString::fromStdU32String(withoutSectionNumber(text)).toCaseFolded())
+            && !named.contains(QString::fromStdU32String(text).toCaseFolded()))
             words += countWords(text);
     }
     return words;
@@ -334,7 +340,7 @@ SourceReading readEpubSource(
             if (kind != PageKind::Text && (kind != PageKind::Notes || !options.keepNotes))
                 book.leftOut.pages.push_back(pageKindName(kind));
         }
-        book.sourceWords = sourceWords(reading, book);
+        book.sourceWords = sourceWords(reading, book, entries);
         if (book.chapters.empty())
             result.findings.push_back(makeError(
                 path, 0, "no chapter: the EPUB holds no text outside its cover, title, contents and notes"));
