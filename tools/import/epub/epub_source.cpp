@@ -111,9 +111,14 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
         reading.pageStarts[member] = reading.lines.size();
         for (const auto &[id, index] : page.anchors)
             reading.anchors[member + "#" + id] = reading.lines.size() + index;
+        // A contents page not headed as one keeps the text around its links
+        // (a manual's first page: title, copyright, licence, then contents).
+        const bool linksOnly = kind == PageKind::Contents && member != package.navMember
+            && !page.lines.empty() && !isContentsLabel(page.lines.front().text);
         for (const PageLine &line : page.lines) {
+            const bool linked = !linksOnly || line.linkedLength * 2 >= line.text.size();
             ReadingLine read { normalisedText(line.text, where, line.line), line.headingLevel, pageIndex,
-                kind != PageKind::Text || line.note, line.style };
+                (kind != PageKind::Text && linked) || line.note, line.style };
             reading.counted.push_back(!line.note && !markedByEpub);
             reading.lines.push_back(std::move(read));
             reading.notes.push_back(line.note);
