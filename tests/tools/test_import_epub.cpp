@@ -267,6 +267,12 @@ void TestImportEpub::writesBook_data()
     QTest::newRow("EPUB 3") << epub3() << kEpub3Book;
     QTest::newRow("EPUB 2") << epub2() << kEpub2Book;
     QTest::newRow("a manual: a title entry over deep contents, numbered headings") << manual() << kManualBook;
+    // A link that pairs with a link back makes a note; a heading's link to
+    // itself does not.
+    Members permalink = epub3();
+    permalink["OEBPS/text/parte1.xhtml"].replace(
+        "<section id=\"due\"><h1>", "<section id=\"due\"><h1 id=\"piazza\"><a href=\"#piazza\"></a>");
+    QTest::newRow("a heading linking to itself") << permalink << kEpub3Book;
     Members ncxByMediaType = epub2();
     ncxByMediaType["OEBPS/content.opf"].replace(R"(<spine toc="ncx">)", "<spine>");
     QTest::newRow("EPUB 2, NCX found by its media type") << ncxByMediaType << kEpub2Book;

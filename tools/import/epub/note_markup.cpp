@@ -197,12 +197,17 @@ void collectNoteTargets(xmlNode *root, const std::string &member, std::set<std::
 
 namespace {
 
-// The page's short links to a place in the page: the id of the link or of
-// the element around it, and the fragment it targets; and which ids each
-// element with an id holds links to.
-void collectLinks(const xmlNode *node, const std::string &member, const std::string &outerId,
-    std::vector<std::pair<std::string, std::string>> &links,
-    std::map<std::string, std::set<std::string>> &linksIn, std::vector<std::string> &openIds)
+// The links of a page to places in it and what its elements with an id hold.
+struct PageLinks
+{
+    std::vector<std::pair<std::string, std::string>>
+        shortLinks; // the id of the link or of its parent, the fragment
+    std::map<std::string, std::set<std::string>> linksIn; // by id, the fragments linked from inside
+    std::set<std::string> withHeadings; // ids of elements that are or hold a heading
+};
+
+void collectLinks(const xmlNode *node, const std::string &member, const std::string &outerId, PageLinks &page,
+    std::vector<std::string> &openIds)
 {
     for (const xmlNode *child = node->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
@@ -210,6 +215,8 @@ void collectLinks(const xmlNode *node, const std::string &member, const std::str
         const std::optional<std::string> id = attribute(child, "id");
         if (id)
             openIds.push_back(*id);
+        if (headingLevel(child) > 0)
+            page.withHeadings.insert(openIds.begin(), openIds.end());
         if (isLink(child)) {
             const EpubTarget target = resolveHref(member, *attribute(child, "href"));
             // A marker is a number or a sign, not a name.
@@ -217,12 +224,12 @@ void collectLinks(const xmlNode *node, const std::string &member, const std::str
             const bool shortText = QString::fromStdString(textOf(child)).trimmed().size() <= kLongestMarker;
             if (target.member == member && !target.fragment.empty()) {
                 if (shortText)
-                    links.emplace_back(id.value_or(outerId), target.fragment);
+                    page.shortLinks.emplace_back(id.value_or(outerId), target.fragment);
                 for (const std::string &open : openIds)
-                    linksIn[open].insert(target.fragment);
+                    page.linksIn[open].insert(target.fragment);
             }
         }
-        collectLinks(child, member, id.value_or(""), links, linksIn, openIds);
+        collectLinks(child, member, id.value_or(""), page, openIds);
         if (id)
             openIds.pop_back();
     }
@@ -234,16 +241,17 @@ void collectLinkedNotes(xmlNode *root, const std::string &member, std::set<std::
 {
     if (!root)
         return;
-    std::vector<std::pair<std::string, std::string>> links; // in the order of the page
-    std::map<std::string, std::set<std::string>> linksIn;
+    PageLinks page;
     std::vector<std::string> openIds;
-    collectLinks(root, member, std::string(), links, linksIn, openIds);
+    collectLinks(root, member, std::string(), page, openIds);
     std::set<std::string> backLinks;
-    for (const auto &[id, fragment] : links) {
-        if (id.empty() || backLinks.contains(id))
+    for (const auto &[id, fragment] : page.shortLinks) {
+        // A heading's link to itself or to the contents is no note's.
+        if (id.empty() || id == fragment || backLinks.contains(id) || page.withHeadings.contains(fragment)
+            || page.withHeadings.contains(id))
             continue;
-        const auto in = linksIn.find(fragment);
-        if (in != linksIn.end() && in->second.contains(id)) {
+        const auto in = page.linksIn.find(fragment);
+        if (in != page.linksIn.end() && in->second.contains(id)) {
             targets.insert(member + "#" + fragment);
             backLinks.insert(fragment);
         }
