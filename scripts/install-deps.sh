@@ -26,7 +26,7 @@ packages=(
 )
 for option in "$@"; do
   case "$option" in
-    --fixtures) packages+=(pandoc calibre libreoffice-writer-nogui) ;;
+    --fixtures) packages+=(pandoc calibre libreoffice-writer-nogui python3-uno) ;;
     --accessibility) packages+=(orca speech-dispatcher at-spi2-core python3-pyatspi dbus-x11) ;;
     *) echo "Unknown option: $option" >&2; exit 2 ;;
   esac

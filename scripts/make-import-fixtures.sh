@@ -10,8 +10,15 @@
 #                        LibreOffice read the text as pandoc's .docx/.odt)
 #   lanterna-pandoc-epub3  a cover, a contents page the EPUB does not mark,
 #                        a top entry labelled with the book's title
-#   nebbia-calibre-epub2 a text without headings, a cover, a sign with no
-#                        Windows-1252 form: calibre's one "Start" entry
+#   nebbia-calibre-epub2/3 a text without headings, a cover, a sign with no
+#                        Windows-1252 form: calibre's one "Start" entry (its
+#                        EPUB 3 cover page is marked nowhere)
+#   faro-libreoffice-pagebreak-epub3  LibreOffice split at page breaks: the
+#                        page after the title holds every heading
+#   faro-libreoffice-styled-epub3  headings written as formatted paragraphs,
+#                        no heading style: LibreOffice's one "Section 1"
+#   tappe-calibre-epub3  a text without headings whose notes are links:
+#                        calibre's contents of the note links
 set -euo pipefail
 
 fixtures="$(cd "$(dirname "$0")/../tests/tools/fixtures" && pwd)"
@@ -52,16 +59,75 @@ pandoc --output "$work/faro.odt" "$fixtures/faro.md"
 ebook-convert "$work/faro.docx" "$fixtures/faro-calibre-epub2.epub" --no-default-epub-cover >/dev/null
 ebook-convert "$work/faro.docx" "$fixtures/faro-calibre-epub3.epub" --no-default-epub-cover \
   --epub-version 3 >/dev/null
-soffice --headless --convert-to epub --outdir "$work/lo3" "$work/faro.odt" >/dev/null
-soffice --headless --convert-to 'epub:EPUB:{"EPUBVersion":{"type":"long","value":"20"}}' \
-  --outdir "$work/lo2" "$work/faro.odt" >/dev/null
-cp "$work/lo3/faro.epub" "$fixtures/faro-libreoffice-epub3.epub"
-cp "$work/lo2/faro.epub" "$fixtures/faro-libreoffice-epub2.epub"
+# LibreOffice 7.4's EPUB export reads its version and split method only
+# from the filter data, which --convert-to cannot give: python3-uno does.
+cat > "$work/epub_export.py" <<'PYTHON'
+import subprocess, sys, time, uno
+from com.sun.star.beans import PropertyValue
+def prop(name, value):
+    return PropertyValue(name, 0, value, 0)
+source, target, version, split = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+office = subprocess.Popen(["soffice", "--headless", "--norestore", "--accept=pipe,name=fixtures;urp;"],
+                          stderr=subprocess.DEVNULL)
+local = uno.getComponentContext()
+resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+for attempt in range(150):
+    try:
+        context = resolver.resolve("uno:pipe,name=fixtures;urp;StarOffice.ComponentContext")
+        break
+    except Exception:
+        time.sleep(0.2)
+desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0, (prop("Hidden", True),))
+data = uno.Any("[]com.sun.star.beans.PropertyValue", (prop("EPUBVersion", version), prop("EPUBSplitMethod", split)))
+uno.invoke(document, "storeToURL", (uno.systemPathToFileUrl(target), (prop("FilterName", "EPUB"), prop("FilterData", data))))
+document.close(True)
+try:
+    desktop.terminate()
+except Exception:
+    pass
+office.wait()
+PYTHON
+# EPUBVersion 20 or 30; EPUBSplitMethod 0 at page breaks, 1 at headings.
+libreoffice_epub() { /usr/bin/python3 "$work/epub_export.py" "$1" "$2" "$3" "$4"; }
+libreoffice_epub "$work/faro.odt" "$fixtures/faro-libreoffice-epub3.epub" 30 1
+libreoffice_epub "$work/faro.odt" "$fixtures/faro-libreoffice-epub2.epub" 20 1
+# A page break after the title page only.
+sed '0,/^# /s//```{=openxml}\n<w:p><w:r><w:br w:type="page"\/><\/w:r><\/w:p>\n```\n\n# /' "$fixtures/faro.md" \
+  | pandoc --from markdown --output "$work/faro-pagebreak.docx"
+libreoffice_epub "$work/faro-pagebreak.docx" "$fixtures/faro-libreoffice-pagebreak-epub3.epub" 30 0
+# Headings as a teacher formats them by hand: centred bold parts, italic
+# chapters with space above, no heading style (the notes left out).
+sed -e '/^\[\^[0-9]\]:/d' -e 's/\[\^[0-9]\]//g' "$fixtures/faro.md" | pandoc --standalone --to html \
+  | sed -E -e 's#<h1[^>]*>(.*)</h1>#<p align="center" style="margin-top:24pt;font-weight:bold">\1</p>#' \
+    -e 's#<h2[^>]*>(.*)</h2>#<p style="margin-top:12pt;font-style:italic">\1</p>#' -e '/<header/,/<\/header>/d' \
+    > "$work/faro-styled.html"
+soffice --headless --infilter="HTML (StarWriter)" --convert-to odt --outdir "$work" "$work/faro-styled.html" \
+  >/dev/null
+libreoffice_epub "$work/faro-styled.odt" "$fixtures/faro-libreoffice-styled-epub3.epub" 30 1
 
 pandoc --to epub3 --epub-cover-image "$work/cover.png" \
   --metadata identifier=urn:uuid:5f1c3e2a-0000-4000-8000-000000000023 \
   --output "$fixtures/lanterna-pandoc-epub3.epub" "$fixtures/lanterna.md"
 ebook-convert "$fixtures/nebbia.txt" "$fixtures/nebbia-calibre-epub2.epub" --title "La nebbia" \
   --authors "Piero Sala" --cover "$work/cover.png" >/dev/null
+ebook-convert "$fixtures/nebbia.txt" "$fixtures/nebbia-calibre-epub3.epub" --title "La nebbia" \
+  --authors "Piero Sala" --cover "$work/cover.png" --epub-version 3 >/dev/null
+
+# Twenty stops of a journey, each with a note linked as "[N]", the notes
+# at the end: with no chapter heading, calibre's contents lists the links.
+{
+  echo '<html><head><title>Le tappe</title></head><body>'
+  for n in $(seq 1 20); do
+    echo "<p>Alla tappa numero $n il treno si ferm&ograve; a lungo.<a id=\"rif$n\" href=\"#nota$n\">[$n]</a></p>"
+  done
+  echo '<hr/>'
+  for n in $(seq 1 20); do
+    echo "<p id=\"nota$n\"><a href=\"#rif$n\">[$n]</a> La tappa $n era una stazione di campagna.</p>"
+  done
+  echo '</body></html>'
+} > "$work/tappe.html"
+ebook-convert "$work/tappe.html" "$fixtures/tappe-calibre-epub3.epub" --title "Le tappe" --authors "Ugo Neri" \
+  --no-default-epub-cover --epub-version 3 >/dev/null
 
 echo "Written: $(cd "$fixtures" && ls ./*.epub | tr '\n' ' ')"

@@ -25,8 +25,8 @@ book_tools::SourceText textOf(const QString &text)
     return { text.toStdU32String(), "libro.epub", 1, {}, 0 };
 }
 
-// "PAGE KIND TEXT": KIND h1..h6 a heading, t text, o left out, s a
-// paragraph of style "S".
+// "PAGE KIND TEXT": KIND h1..h6 a heading, t text, o left out, s and p a
+// paragraph of style "S" or "P".
 std::vector<ReadingLine> linesOf(const QStringList &rows)
 {
     std::vector<ReadingLine> lines;
@@ -36,8 +36,8 @@ std::vector<ReadingLine> linesOf(const QStringList &rows)
         ReadingLine line { textOf(parts.mid(2).join(' ')), 0, parts[0].toULong(), kind == "o", {} };
         if (kind.startsWith('h'))
             line.headingLevel = kind.mid(1).toInt();
-        if (kind == "s")
-            line.style = std::string(1, 'S');
+        if (kind == "s" || kind == "p")
+            line.style = kind.toUpper().toStdString();
         lines.push_back(line);
     }
     return lines;
@@ -87,6 +87,20 @@ void TestChapterRanges::ranges_data()
     QTest::newRow("a style that sentences have is no heading's")
         << QStringList { "0 s Parte", "0 s una frase.", "0 s Uno", "0 t b." } << QStringList { "1 0 Parte" }
         << 0 << QStringList { "Parte 0-4" };
+    QTest::newRow("a flat contents: a part's style, then its chapters' style")
+        << QStringList { "0 p Parte", "0 t intro.", "0 s Uno", "0 t a.", "0 s Due", "0 t b." }
+        << QStringList { "1 0 Parte" } << 0 << QStringList { "Parte 0-2", "Uno 2-4", "Due 4-6" };
+    QTest::newRow("an entry named by the headings of its page glued together")
+        << QStringList { "0 t Libro", "0 s Uno", "0 t a.", "0 s Due", "0 t b." }
+        << QStringList { "1 0 UnoDue" } << 0 << QStringList { "Uno 0-3", "Due 3-5" };
+    QTest::newRow("a glued name that its lines do not make: one chapter")
+        << QStringList { "0 s Uno", "0 t a.", "0 s Due", "0 t b." } << QStringList { "1 0 UnoTre" } << 0
+        << QStringList { "UnoTre 0-4" };
+    QTest::newRow("no contents: chapters from paragraphs of a heading's style")
+        << QStringList { "0 s Uno", "0 t a.", "0 s Due", "1 t b.", "1 s Tre", "1 t c." } << QStringList() << 0
+        << QStringList { "Uno 0-2", "Due 2-4", "Tre 4-6" };
+    QTest::newRow("no contents: a style of every line is no heading's") << QStringList { "0 s uno", "0 s due",
+        "1 s tre" } << QStringList() << 0 << QStringList { "Libro 1 0-2", "Libro 2 2-3" };
     QTest::newRow("entries that link notes: chapters from headings")
         << QStringList { "0 h2 A", "0 t a.", "0 h2 B", "0 t b.", "1 o 1. nota" } << QStringList { "n 4 1" }
         << 0 << QStringList { "A 0-2", "B 2-5" };

@@ -201,6 +201,62 @@ const QByteArray kEpub2Book = "Due capitoli\n5\n"
                               "[4]\nSeconda riga.\n----------\n"
                               "[5]\nTerza riga.\n----------\n";
 
+// A manual as documentation tools write it: one root entry labelled with
+// the title over every lesson, contents three levels deep, a first page
+// holding the title and the contents as links, headings numbered.
+Members manual()
+{
+    return {
+        { "META-INF/container.xml", kContainer },
+        { "OEBPS/content.opf", R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0">
+<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>Guida del maestro</dc:title>
+<dc:creator>Ada Rossi</dc:creator></metadata>
+<manifest>
+<item id="nav" href="nav.xhtml" properties="nav" media-type="application/xhtml+xml"/>
+<item id="index" href="index.xhtml" media-type="application/xhtml+xml"/>
+<item id="l1" href="lezione1.xhtml" media-type="application/xhtml+xml"/>
+<item id="l2" href="lezione2.xhtml" media-type="application/xhtml+xml"/>
+</manifest>
+<spine><itemref idref="index"/><itemref idref="l1"/><itemref idref="l2"/></spine>
+</package>)" },
+        { "OEBPS/nav.xhtml", pageOf(R"(<nav epub:type="toc"><h1>Table of Contents</h1><ol>
+<li><a href="index.xhtml">Guida del maestro</a><ol>
+  <li><a href="lezione1.xhtml">Prima lezione</a><ol>
+    <li><a href="lezione1.xhtml#lettere">Le lettere</a><ol>
+      <li><a href="lezione1.xhtml#vocali">Le vocali</a></li></ol></li>
+    <li><a href="lezione1.xhtml#parole">Le parole</a></li></ol></li>
+  <li><a href="lezione2.xhtml">Seconda lezione</a></li></ol></li>
+</ol></nav>)") },
+        { "OEBPS/index.xhtml", pageOf(R"(<h1>Guida del maestro</h1>
+<div class="toctree-wrapper"><ul>
+<li><a href="lezione1.xhtml">1. Prima lezione</a><ul>
+  <li><a href="lezione1.xhtml#lettere">1.1. Le lettere</a><ul>
+    <li><a href="lezione1.xhtml#vocali">1.1.1. Le vocali</a></li></ul></li>
+  <li><a href="lezione1.xhtml#parole">1.2. Le parole</a></li></ul></li>
+<li><a href="lezione2.xhtml">2. Seconda lezione</a></li></ul></div>)") },
+        { "OEBPS/lezione1.xhtml", pageOf(R"(<section id="prima-lezione">
+<h1><span class="section-number">1. </span>Prima lezione</h1><p>Oggi si comincia.</p>
+<section id="lettere"><h2><span class="section-number">1.1. </span>Le lettere</h2>
+<section id="vocali"><h3><span class="section-number">1.1.1. </span>Le vocali</h3><p>A, e, i, o, u.</p>
+</section></section>
+<section id="parole"><h2><span class="section-number">1.2. </span>Le parole</h2><p>Casa, cane.</p></section>
+</section>)") },
+        { "OEBPS/lezione2.xhtml", pageOf(R"(<h1>2 Seconda lezione</h1><p>Si ripassa.</p>)") },
+    };
+}
+
+// The lessons and their sections each a chapter; a section that is only
+// its heading gives none; no chapter opens with its numbered heading.
+const QByteArray kManualBook = "Guida del maestro\n6\n"
+                               "[1]\nAda Rossi\nGuida del maestro\n----------\n"
+                               "[2]\nPrima lezione (3)\nLe vocali (4)\nLe parole (5)\nSeconda lezione (6)\n"
+                               "----------\n"
+                               "[3]\nOggi si comincia.\n----------\n"
+                               "[4]\nA, e, i, o, u.\n----------\n"
+                               "[5]\nCasa, cane.\n----------\n"
+                               "[6]\nSi ripassa.\n----------\n";
+
 } // namespace
 
 void TestImportEpub::writesBook_data()
@@ -210,6 +266,13 @@ void TestImportEpub::writesBook_data()
 
     QTest::newRow("EPUB 3") << epub3() << kEpub3Book;
     QTest::newRow("EPUB 2") << epub2() << kEpub2Book;
+    QTest::newRow("a manual: a title entry over deep contents, numbered headings") << manual() << kManualBook;
+    // A link that pairs with a link back makes a note; a heading's link to
+    // itself does not.
+    Members permalink = epub3();
+    permalink["OEBPS/text/parte1.xhtml"].replace(
+        "<section id=\"due\"><h1>", "<section id=\"due\"><h1 id=\"piazza\"><a href=\"#piazza\"></a>");
+    QTest::newRow("a heading linking to itself") << permalink << kEpub3Book;
     Members ncxByMediaType = epub2();
     ncxByMediaType["OEBPS/content.opf"].replace(R"(<spine toc="ncx">)", "<spine>");
     QTest::newRow("EPUB 2, NCX found by its media type") << ncxByMediaType << kEpub2Book;

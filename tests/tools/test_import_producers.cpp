@@ -90,6 +90,22 @@ void TestImportProducers::chapters_data()
         << QStringList { kNote.arg("OEBPS/sections/section0003.xhtml:2") };
     QTest::newRow("LibreOffice EPUB 3") << "faro-libreoffice-epub3.epub" << replace << kFaro << faroSummary
                                         << QStringList { kNote.arg("OEBPS/sections/section0003.xhtml:2") };
+    // Split at page breaks, the page after the title holds every heading
+    // and its entry is named by the parts' headings glued together.
+    QTest::newRow("LibreOffice at page breaks: an entry of glued headings")
+        << "faro-libreoffice-pagebreak-epub3.epub" << replace << kFaro << faroSummary
+        << QStringList { kNote.arg("OEBPS/sections/section0002.xhtml:2") };
+    // No heading style: one "Section 1" entry; the parts, centred, are the
+    // chapters (the highest level that occurs more than once).
+    QTest::newRow("LibreOffice, headings formatted by hand: chapters from their styles")
+        << "faro-libreoffice-styled-epub3.epub" << replace
+        << QStringList {
+               "Parte prima: Una breve introduzione alla prima parte. | La torre era alta e bianca. Il guardiano "
+               "saliva ogni sera. (5)",
+               "Parte seconda: Il ritorno | La barca torn\u00F2 al porto. Tutti aspettavano sul molo, anche il "
+               "vecchio Ilki. (2)",
+           }
+        << "2 chapters, 7 lines" << QStringList { kNote.arg("OEBPS/sections/section0001.xhtml:2") };
 
     // --level 1: the parts are the chapters, their chapters' text inside.
     QTest::newRow("--level 1")
@@ -132,6 +148,22 @@ void TestImportProducers::chapters_data()
                "libro.epub: warning: '\u2260' (U+2260) written as '!=' once, first at index.html:18 "
                "\"\u2026era caldo \u2260 freddo.\""
            };
+    QTest::newRow("calibre EPUB 3: a cover page marked nowhere")
+        << "nebbia-calibre-epub3.epub" << replace
+        << QStringList { "La nebbia: La nebbia copriva il paese. | Il pane era caldo != freddo. (4)" }
+        << "1 chapter, 4 lines; left out: 1 page (cover)"
+        << QStringList {
+               "libro.epub: warning: '\u2260' (U+2260) written as '!=' once, first at index.html:18 "
+               "\"\u2026era caldo \u2260 freddo.\""
+           };
+    // No heading, twenty notes linked as "[N]" and linking back: calibre's
+    // contents lists the note links.
+    QTest::newRow("calibre: a contents of note links")
+        << "tappe-calibre-epub3.epub" << QStringList()
+        << QStringList { "Le tappe: Alla tappa numero 1 il treno si ferm\u00F2 a lungo. | Alla tappa numero "
+                         "20 il "
+                         "treno si ferm\u00F2 a lungo. (20)" }
+        << "1 chapter, 20 lines; left out: 20 notes" << QStringList();
 }
 
 void TestImportProducers::chapters()

@@ -269,13 +269,20 @@ Commands:
       before the first entry is a chapter named by its first heading, else
       by the title. When the contents has one level only, a chapter is
       also split at the headings below its own (LibreOffice lists only the
-      parts). When the contents leads nowhere useful (no entry, only a
-      cover or title page, only notes), each heading of the highest level
-      starts a chapter, else each page is one. Left out, and counted in the
-      summary: covers, title pages and contents pages (as the EPUB marks
+      parts, and names a page holding several headings by all of them).
+      In a text without heading elements, paragraphs of a style whose
+      lines are all short and not ended like a sentence are headings
+      (LibreOffice writes them so). When the contents leads nowhere useful
+      (no entry, only a cover or title page, only notes, only
+      LibreOffice's "Section N"), each heading of the highest level that
+      occurs more than once starts a chapter, else each page is one. Left
+      out, and counted in the summary: covers (also a first page holding
+      only an image), title pages and contents pages (as the EPUB marks
       them, by a label such as Contents or Indice, or by holding only links
-      or only the title and authors); notes with their markers and
-      back-links; a chapter's first line when it repeats its name. When
+      or only the title and authors; a contents page not headed as one
+      keeps its text that is not links); notes with their markers and
+      back-links; a chapter's first line when it repeats its name, with or
+      without its section number. When
       fewer than 90 % of the EPUB's words reach the book, nothing is
       written. A character with no Windows-1252 form is an error, reported
       once with its count, its first place and the words around it.

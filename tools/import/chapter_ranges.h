@@ -43,6 +43,13 @@ struct ChapterRange
     std::size_t end = 0;
 };
 
+// Whether a line repeats a chapter's name: the name in any case, alone or
+// after its section number ("2.1. Getting started").
+bool repeatsName(const std::u32string &line, const std::u32string &name);
+
+// The text without a leading section number ("2.1. ", "3 ").
+std::u32string withoutSectionNumber(const std::u32string &text);
+
 // The chapters, in reading order, with every line that is not left out in
 // exactly one of them:
 // - with level 0, every entry is a boundary: a leaf entry's chapter runs to
@@ -50,9 +57,9 @@ struct ChapterRange
 //   text before its first child as a chapter of its own. Of entries at one
 //   position, the last (the deepest) names the chapter. When the contents
 //   is flat, a chapter is split at the headings one level below the line
-//   that repeats its name; when that line is no heading but a paragraph of
-//   a style of its own (LibreOffice writes headings so), at the other
-//   paragraphs of that style.
+//   that repeats its name, else at the other paragraphs of that line's
+//   style; a chapter whose name is the texts of several of its headings
+//   glued together (LibreOffice names a page so) is split at those.
 // - with level N > 0, only entries of depth N or less are boundaries.
 // - text before the first boundary is a chapter named by its first heading,
 //   else by the title.
@@ -60,6 +67,10 @@ struct ChapterRange
 // for nothing. Without any entry that counts, each heading of the highest
 // level that occurs more than once starts a chapter; without headings, each
 // page is a chapter named by the title and its number.
+// In a text without headings, the paragraphs of a style whose every line
+// looks like a heading (short, not ended like a sentence), beside a style
+// that does not, are headings (LibreOffice writes its headings so), their
+// levels in the order the styles first occur.
 // Ranges whose lines are all left out are not returned.
 std::vector<ChapterRange> chapterRanges(const std::vector<ContentsEntry> &entries,
     const std::vector<ReadingLine> &lines, int level, const SourceText &title);

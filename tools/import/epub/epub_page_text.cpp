@@ -64,21 +64,27 @@ private:
     void walkElement(const xmlNode *element)
     {
         markAnchor(element);
+        const bool noteTarget = isNoteTarget(element);
+        const bool blockElement = isOneOf(element, kBlockElements);
+        // An anchor of a note makes the line it opens a note; its number,
+        // a link back to the marker, is no text.
+        if (noteTarget && !blockElement) {
+            m_anchoredNote = true;
+            if (note_markup::isNoteMarker(element, m_member, {}))
+                return;
+        }
         if (note_markup::isNoteMarker(element, m_member, m_noteTargets)) {
             m_page.noteMarkers += m_noteDepth == 0 ? 1 : 0;
             return;
         }
+        if (isElement(element, "img") || isElement(element, "svg"))
+            m_page.image = true;
         if (isOneOf(element, kSilentElements) || note_markup::isBackLink(element))
             return;
         if (isElement(element, "br")) {
             endLine();
             return;
         }
-        const bool noteTarget = isNoteTarget(element);
-        const bool blockElement = isOneOf(element, kBlockElements);
-        // An empty anchor of a note makes the line it opens a note.
-        if (noteTarget && !blockElement && textOf(element).empty())
-            m_anchoredNote = true;
         const bool notes = note_markup::isNotes(element) || (noteTarget && blockElement);
         const int level = note_markup::headingLevel(element);
         const bool block = notes || level > 0 || blockElement;

@@ -26,6 +26,7 @@ struct PageText
     std::vector<PageLine> lines; // none of them blank
     std::map<std::string, std::size_t> anchors; // a target id: the index of the first line after it
     long noteMarkers = 0; // note markers left out of the text
+    bool image = false; // it shows an image
 };
 
 // The text of an XHTML page (member of the archive, parsed with

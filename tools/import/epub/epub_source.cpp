@@ -11,6 +11,7 @@
 #include "note_markup.h"
 #include "page_kinds.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct ReadingText
     std::map<std::string, std::size_t> anchors; // "member#id"
     std::set<std::string> noteTargets;
     std::vector<PageKind> pageKinds;
+    std::map<std::string, PageKind> kindOf; // by member
     std::vector<std::u32string> pageTitles; // the text of each page's <title>
     std::vector<bool>
         counted; // per line: its words count for the book's (no note, no page marked by the EPUB)
@@ -78,6 +80,7 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
     // for its text, so that only one page's tree is held at a time.
     std::vector<std::string> members;
     std::set<std::string> seen;
+    std::set<std::string> linkedNotes;
     ReadingText reading;
     for (const std::string &member : package.spine) {
         if (!seen.insert(member).second)
@@ -86,10 +89,13 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
         const epub_xml::Document document
             = epub_xml::parseHtml(archive.read(member), archivePath + ":" + member);
         note_markup::collectNoteTargets(xmlDocGetRootElement(document.get()), member, reading.noteTargets);
+        note_markup::collectLinkedNotes(xmlDocGetRootElement(document.get()), member, linkedNotes);
     }
-    // An entry of the contents is a chapter's start, not a note.
+    // An entry of the contents is a chapter's start, not a note, unless it
+    // links back to its marker.
     for (const std::string &target : entryTargets)
         reading.noteTargets.erase(target);
+    reading.noteTargets.insert(linkedNotes.begin(), linkedNotes.end());
 
     for (const std::string &member : members) {
         const std::string where = archivePath + ":" + member;
@@ -97,21 +103,27 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
         const PageText page = readPageText(document.get(), member, targetIds[member], reading.noteTargets);
         PageKind kind = markedKind(package, member);
         if (kind == PageKind::Text && member != package.navMember)
-            kind = recognisedPageKind(page.lines, title, creators);
+            kind = recognisedPageKind(page, reading.lines.empty(), title, creators);
         else if (member == package.navMember)
             kind = PageKind::Contents;
         const bool markedByEpub = kind != PageKind::Text
             && (markedKind(package, member) != PageKind::Text || member == package.navMember);
         const std::size_t pageIndex = reading.pageKinds.size();
         reading.pageKinds.push_back(kind);
+        reading.kindOf[member] = kind;
         reading.pageTitles.push_back(pageTitle(document.get()));
         reading.noteMarkers += page.noteMarkers;
         reading.pageStarts[member] = reading.lines.size();
         for (const auto &[id, index] : page.anchors)
             reading.anchors[member + "#" + id] = reading.lines.size() + index;
+        // A contents page not headed as one keeps the text around its links
+        // (a manual's first page: title, copyright, licence, then contents).
+        const bool linksOnly = kind == PageKind::Contents && member != package.navMember
+            && !page.lines.empty() && !isContentsLabel(page.lines.front().text);
         for (const PageLine &line : page.lines) {
+            const bool linked = !linksOnly || line.linkedLength * 2 >= line.text.size();
             ReadingLine read { normalisedText(line.text, where, line.line), line.headingLevel, pageIndex,
-                kind != PageKind::Text || line.note, line.style };
+                (kind != PageKind::Text && linked) || line.note, line.style };
             // Grown by appends; the whole book is held this way.
             read.text.text.shrink_to_fit();
             reading.counted.push_back(!line.note && !markedByEpub);
@@ -143,6 +155,16 @@ SourceText labelText(const std::string &archivePath, const EpubLabel &label)
     return normalisedText(toU32(label.text), archivePath + ":" + label.member, label.line);
 }
 
+// LibreOffice labels a page that holds no heading "Section N": a name that
+// no line of the book has says nothing.
+bool isMadeUpLabel(const std::u32string &label, const ReadingText &reading)
+{
+    static const QRegularExpression kSection(QStringLiteral("^Section [0-9]+$"));
+    return kSection.match(QString::fromStdU32String(label)).hasMatch()
+        && std::none_of(reading.lines.begin(), reading.lines.end(),
+            [&](const ReadingLine &line) { return line.text.text == label; });
+}
+
 std::vector<ContentsEntry> contentsEntries(
     const std::string &archivePath, const EpubPackage &package, const ReadingText &reading)
 {
@@ -150,7 +172,12 @@ std::vector<ContentsEntry> contentsEntries(
     for (const EpubEntry &entry : package.entries) {
         ContentsEntry read { labelText(archivePath, entry.label), entry.depth,
             positionOf(reading, entry.target), false };
-        if (isMarked(package, entry.target))
+        const auto kind = reading.kindOf.find(entry.target.member);
+        // An entry of a page that holds no text of its own (a cover) would
+        // reach the next page's.
+        if (isMarked(package, entry.target)
+            || (kind != reading.kindOf.end() && kind->second == PageKind::Cover)
+            || isMadeUpLabel(read.label.text, reading))
             read.position = kNoPosition;
         // calibre builds a contents from note links when it finds no
         // chapter headings.
@@ -162,8 +189,10 @@ std::vector<ContentsEntry> contentsEntries(
 }
 
 // The title and the creators repeated at the start of the text, before
-// any entry of the contents, are a title page.
-void leaveOutLeadingTitle(ReadingText &reading, const std::vector<ContentsEntry> &entries,
+// any entry of the contents, are a title page; so are they at the start of
+// an entry not labelled by the title (LibreOffice's entry for a page that
+// opens with the title), whose text then starts after them.
+void leaveOutLeadingTitle(ReadingText &reading, std::vector<ContentsEntry> &entries,
     const std::u32string &title, const std::vector<std::u32string> &creators)
 {
     if (reading.lines.empty())
@@ -182,14 +211,22 @@ void leaveOutLeadingTitle(ReadingText &reading, const std::vector<ContentsEntry>
             return sameText(text, c);
         });
     };
+    const bool entryAtTitle = i == first && first < reading.lines.size()
+        && std::none_of(entries.begin(), entries.end(),
+            [&](const ContentsEntry &e) { return e.position == first && sameText(e.label.text, title); });
+    const std::size_t limit = entryAtTitle ? reading.lines.size() : first;
     std::size_t end = i;
-    while (end < first && (reading.lines[end].leftOut || isTitleOrCreator(reading.lines[end].text.text)))
+    while (end < limit && (reading.lines[end].leftOut || isTitleOrCreator(reading.lines[end].text.text)))
         ++end;
     // Only when nothing but the title and creators stands before the first entry.
-    if (end != first || end == i || first == reading.lines.size())
+    if (end == i || (entryAtTitle ? end == limit : end != first || first == reading.lines.size()))
         return;
     for (std::size_t k = i; k < end; ++k) {
         reading.lines[k].leftOut = true;
+    }
+    for (ContentsEntry &entry : entries) {
+        if (entry.position >= i && entry.position < end)
+            entry.position = end;
     }
     reading.leadingTitle = true;
 }
@@ -209,7 +246,7 @@ std::vector<std::size_t> chapterLineIndices(const ReadingText &reading, const Ch
         kept.erase(std::find_if_not(kept.rbegin(), kept.rend(), isEmpty).base(), kept.end());
     };
     trim();
-    if (!kept.empty() && sameText(reading.lines[kept.front()].text.text, range.name.text))
+    if (!kept.empty() && repeatsName(reading.lines[kept.front()].text.text, range.name.text))
         kept.erase(kept.begin());
     trim();
     return kept;
@@ -231,8 +268,10 @@ SourceChapter notesChapter(const ReadingText &reading, const std::string &archiv
 
 // The words the chapters should hold: those of every line that counts,
 // but the lines that the book holds otherwise: the title, the creators, the
-// chapter names (in the headings they were, and in a contents page).
-long sourceWords(const ReadingText &reading, const SourceBook &book)
+// chapter names and the contents' labels (in the headings they were, with
+// or without their section numbers, and in a contents page).
+long sourceWords(
+    const ReadingText &reading, const SourceBook &book, const std::vector<ContentsEntry> &entries)
 {
     std::set<QString> named;
     const auto add
@@ -242,10 +281,14 @@ long sourceWords(const ReadingText &reading, const SourceBook &book)
         add(line.text);
     for (const SourceChapter &chapter : book.chapters)
         add(chapter.name.text);
+    for (const ContentsEntry &entry : entries)
+        add(entry.label.text);
     long words = 0;
     for (std::size_t k = 0; k < reading.lines.size(); ++k) {
         const std::u32string &text = reading.lines[k].text.text;
-        if (reading.counted[k] && !named.contains(QString::fromStdU32String(text).toCaseFolded()))
+        if (reading.counted[k]
+            && !named.contains(QString::fromStdU32String(withoutSectionNumber(text)).toCaseFolded())
+            && !named.contains(QString::fromStdU32String(text).toCaseFolded()))
             words += countWords(text);
     }
     return words;
@@ -282,7 +325,7 @@ SourceReading readEpubSource(
             }
         }
         ReadingText reading = readPages(archive, path, package, book.title.text, creators);
-        const std::vector<ContentsEntry> entries = contentsEntries(path, package, reading);
+        std::vector<ContentsEntry> entries = contentsEntries(path, package, reading);
         if (book.title.text.empty()) {
             const auto named = std::find_if(reading.pageTitles.begin(), reading.pageTitles.end(),
                 [](const std::u32string &t) { return !t.empty(); });
@@ -315,7 +358,7 @@ SourceReading readEpubSource(
         } else {
             book.leftOut.notes = reading.noteMarkers;
         }
-        book.sourceWords = sourceWords(reading, book);
+        book.sourceWords = sourceWords(reading, book, entries);
         for (std::size_t c = 0; c < chapterLines.size(); ++c) {
             book.chapters[c].lines.reserve(chapterLines[c].size());
             for (const std::size_t k : chapterLines[c])

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <vector>
 
 namespace book_tools::note_markup {
 
@@ -49,7 +52,15 @@ const xmlNode *markerLink(const xmlNode *marker)
     return nullptr;
 }
 
-void collect(xmlNode *node, const std::string &member, bool insideNotes, std::set<std::string> &targets)
+// A marker outside the notes: its id and its target.
+struct Marker
+{
+    std::string id;
+    std::string target; // "member#id"
+};
+
+void collect(xmlNode *node, const std::string &member, bool insideNotes, std::set<std::string> &targets,
+    std::vector<Marker> &markers)
 {
     for (xmlNode *child = node->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
@@ -63,10 +74,11 @@ void collect(xmlNode *node, const std::string &member, bool insideNotes, std::se
             const std::optional<std::string> href = link ? attribute(link, "href") : std::nullopt;
             const EpubTarget target = href ? resolveHref(member, *href) : EpubTarget();
             if (!target.fragment.empty())
-                targets.insert(target.member + "#" + target.fragment);
+                markers.push_back({ member + "#" + attribute(child, "id").value_or(""),
+                    target.member + "#" + target.fragment });
             continue;
         }
-        collect(child, member, notes, targets);
+        collect(child, member, notes, targets, markers);
     }
 }
 
@@ -163,8 +175,87 @@ int headingLevel(const xmlNode *element)
 
 void collectNoteTargets(xmlNode *root, const std::string &member, std::set<std::string> &targets)
 {
-    if (root)
-        collect(root, member, false, targets);
+    if (!root)
+        return;
+    std::vector<Marker> markers;
+    collect(root, member, false, targets, markers);
+    // LibreOffice's EPUB 2 writes a note's number as a marker linking back
+    // to the marker in the text: of two markers that link each other, the
+    // later is the note's.
+    std::set<std::string> notes;
+    for (std::size_t k = 0; k < markers.size(); ++k) {
+        const auto back = std::find_if(markers.begin() + std::ptrdiff_t(k) + 1, markers.end(),
+            [&](const Marker &m) { return m.id == markers[k].target && m.target == markers[k].id; });
+        if (back != markers.end())
+            notes.insert(back->id);
+    }
+    for (const Marker &marker : markers) {
+        if (!notes.contains(marker.id))
+            targets.insert(marker.target);
+    }
+}
+
+namespace {
+
+// The links of a page to places in it and what its elements with an id hold.
+struct PageLinks
+{
+    std::vector<std::pair<std::string, std::string>>
+        shortLinks; // the id of the link or of its parent, the fragment
+    std::map<std::string, std::set<std::string>> linksIn; // by id, the fragments linked from inside
+    std::set<std::string> withHeadings; // ids of elements that are or hold a heading
+};
+
+void collectLinks(const xmlNode *node, const std::string &member, const std::string &outerId, PageLinks &page,
+    std::vector<std::string> &openIds)
+{
+    for (const xmlNode *child = node->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        const std::optional<std::string> id = attribute(child, "id");
+        if (id)
+            openIds.push_back(*id);
+        if (headingLevel(child) > 0)
+            page.withHeadings.insert(openIds.begin(), openIds.end());
+        if (isLink(child)) {
+            const EpubTarget target = resolveHref(member, *attribute(child, "href"));
+            // A marker is a number or a sign, not a name.
+            constexpr std::size_t kLongestMarker = 6;
+            const bool shortText = QString::fromStdString(textOf(child)).trimmed().size() <= kLongestMarker;
+            if (target.member == member && !target.fragment.empty()) {
+                if (shortText)
+                    page.shortLinks.emplace_back(id.value_or(outerId), target.fragment);
+                for (const std::string &open : openIds)
+                    page.linksIn[open].insert(target.fragment);
+            }
+        }
+        collectLinks(child, member, id.value_or(""), page, openIds);
+        if (id)
+            openIds.pop_back();
+    }
+}
+
+} // namespace
+
+void collectLinkedNotes(xmlNode *root, const std::string &member, std::set<std::string> &targets)
+{
+    if (!root)
+        return;
+    PageLinks page;
+    std::vector<std::string> openIds;
+    collectLinks(root, member, std::string(), page, openIds);
+    std::set<std::string> backLinks;
+    for (const auto &[id, fragment] : page.shortLinks) {
+        // A heading's link to itself or to the contents is no note's.
+        if (id.empty() || id == fragment || backLinks.contains(id) || page.withHeadings.contains(fragment)
+            || page.withHeadings.contains(id))
+            continue;
+        const auto in = page.linksIn.find(fragment);
+        if (in != page.linksIn.end() && in->second.contains(id)) {
+            targets.insert(member + "#" + fragment);
+            backLinks.insert(fragment);
+        }
+    }
 }
 
 } // namespace book_tools::note_markup

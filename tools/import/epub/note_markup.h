@@ -43,4 +43,11 @@ int headingLevel(const xmlNode *element);
 // own and names them by renamed classes only).
 void collectNoteTargets(xmlNode *root, const std::string &member, std::set<std::string> &targets);
 
+// Adds to targets, as "member#id", the notes of a page that link back to
+// their marker: a link (or the element around it) with an id, whose target
+// holds a link to that id. Such a pair is a note even when the contents
+// lists it (calibre builds a contents of note links when a text has no
+// chapter headings).
+void collectLinkedNotes(xmlNode *root, const std::string &member, std::set<std::string> &targets);
+
 } // namespace book_tools::note_markup

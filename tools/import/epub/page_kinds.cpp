@@ -52,11 +52,12 @@ bool isContentsLabel(const std::u32string &text)
         kLabels.begin(), kLabels.end(), [&](const QString &l) { return label == l.toCaseFolded(); });
 }
 
-PageKind recognisedPageKind(const std::vector<PageLine> &lines, const std::u32string &title,
+PageKind recognisedPageKind(const PageText &page, bool beforeText, const std::u32string &title,
     const std::vector<std::u32string> &creators)
 {
+    const std::vector<PageLine> &lines = page.lines;
     if (lines.empty())
-        return PageKind::Text;
+        return page.image && beforeText ? PageKind::Cover : PageKind::Text;
     std::size_t length = 0;
     std::size_t linked = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {

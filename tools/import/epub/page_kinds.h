@@ -28,11 +28,13 @@ std::string pageKindName(PageKind kind);
 // "Table des matières", "Índice", "Содержание", ...), in any case.
 bool isContentsLabel(const std::u32string &text);
 
-// What a page is that the EPUB does not mark: contents when its first line
-// is a contents label or when it is mostly links (four fifths of the text
-// of three lines or more), a title page when every line is the title or a
-// creator, notes when every line but its headings is a note; else text.
-PageKind recognisedPageKind(const std::vector<PageLine> &lines, const std::u32string &title,
+// What a page is that the EPUB does not mark: a cover when it holds an
+// image and no text and comes before any text (calibre's EPUB 3 cover page
+// is marked nowhere); contents when its first line is a contents label or
+// when it is mostly links (four fifths of the text of three lines or more),
+// a title page when every line is the title or a creator, notes when every
+// line but its headings is a note; else text.
+PageKind recognisedPageKind(const PageText &page, bool beforeText, const std::u32string &title,
     const std::vector<std::u32string> &creators);
 
 } // namespace book_tools
