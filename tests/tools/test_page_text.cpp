@@ -50,6 +50,9 @@ void TestPageText::lines_data()
     QTest::newRow("item's paragraph and nested list") << QByteArray(
         "<ol type=\"a\"><li><p>primo</p><ul><li>punto</li></ul></li>"
         "<li><ol><li>dentro</li></ol></li></ol>") << QStringList { "a. primo", "punto", "1. dentro" };
+    QTest::newRow("notes not numbered")
+        << QByteArray("<section class=\"footnotes\"><ol><li id=\"fn1\">La nota.</li></ol></section>")
+        << QStringList { "La nota." };
     QTest::newRow("unordered list without numbers")
         << QByteArray("<ul><li>uno</li><li>due</li></ul>") << QStringList { "uno", "due" };
     QTest::newRow("quotation in Italian")

@@ -4,6 +4,7 @@
 #include "book_error.h"
 #include "docx_source.h"
 #include "epub_archive.h"
+#include "html_source.h"
 #include "markdown_source.h"
 #include "odt_source.h"
 
@@ -174,6 +175,8 @@ SourceReading readDocumentSource(
         return readWith(path, options, [&] { return readDocxDocument(path, bytes); });
     case SourceFormat::OpenDocument:
         return readWith(path, options, [&] { return readOdtDocument(path, bytes); });
+    case SourceFormat::Html:
+        return readWith(path, options, [&] { return readHtmlDocument(path, bytes); });
     default:
         break;
     }

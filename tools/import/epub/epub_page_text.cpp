@@ -170,7 +170,8 @@ private:
     // An item of an ordered list starts with its number: "c. ".
     void startItem(const xmlNode *item)
     {
-        if (m_lists.empty() || m_lists.back().numbering == ListNumbering::None)
+        // A note's number stands for its marker, which is left out.
+        if (m_lists.empty() || m_lists.back().numbering == ListNumbering::None || m_noteDepth > 0)
             return;
         ListFrame &list = m_lists.back();
         const long number = numberOf(attribute(item, "value"), list.next);
