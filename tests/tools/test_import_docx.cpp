@@ -292,24 +292,31 @@ void TestImportDocx::refuses_data()
 {
     QTest::addColumn<QByteArray>("archive");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("not a ZIP archive") << QByteArray("Solo testo.") << "lezione.docx";
+    QTest::newRow("not a ZIP archive") << QByteArray("Solo testo.") << "lezione.docx"
+                                       << "not a Word document: the file is not a ZIP archive";
     QTest::newRow("no word/document.xml") << document_fixture::zipArchive({ { "word/styles.xml", kStyles } })
-                                          << "lezione.docx:word/document.xml";
+                                          << "lezione.docx:word/document.xml"
+                                          << "not in the archive";
+    // The words are the XML parser's.
     QTest::newRow("document.xml not XML")
         << document_fixture::zipArchive({ { "word/document.xml", "\x01\x02" } })
-        << "lezione.docx:word/document.xml";
+        << "lezione.docx:word/document.xml" << QString();
 }
 
 void TestImportDocx::refuses()
 {
     QFETCH(QByteArray, archive);
     QFETCH(QString, path);
+    QFETCH(QString, message);
     try {
         read(archive);
         QFAIL("read a document that cannot be read");
     } catch (const book::BookError &e) {
         QCOMPARE(QString::fromStdString(e.path()), path);
+        if (!message.isEmpty())
+            QCOMPARE(QString::fromUtf8(e.what()), message);
     }
 }
 

@@ -256,23 +256,30 @@ void TestImportOdt::refuses_data()
 {
     QTest::addColumn<QByteArray>("archive");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("not a ZIP archive") << QByteArray("Solo testo.") << "lezione.odt";
+    QTest::newRow("not a ZIP archive") << QByteArray("Solo testo.") << "lezione.odt"
+                                       << "not an OpenDocument text: the file is not a ZIP archive";
     QTest::newRow("no content.xml") << document_fixture::zipArchive({ { "meta.xml", "<a/>" } })
-                                    << "lezione.odt:content.xml";
-    QTest::newRow("content.xml not XML")
-        << document_fixture::zipArchive({ { "content.xml", "\x01\x02" } }) << "lezione.odt:content.xml";
+                                    << "lezione.odt:content.xml"
+                                    << "not in the archive";
+    // The words are the XML parser's.
+    QTest::newRow("content.xml not XML") << document_fixture::zipArchive({ { "content.xml", "\x01\x02" } })
+                                         << "lezione.odt:content.xml" << QString();
 }
 
 void TestImportOdt::refuses()
 {
     QFETCH(QByteArray, archive);
     QFETCH(QString, path);
+    QFETCH(QString, message);
     try {
         read(archive);
         QFAIL("read a document that cannot be read");
     } catch (const book::BookError &e) {
         QCOMPARE(QString::fromStdString(e.path()), path);
+        if (!message.isEmpty())
+            QCOMPARE(QString::fromUtf8(e.what()), message);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "docx_numbering.h"
 #include "docx_styles.h"
+#include "book_error.h"
 #include "epub_archive.h"
 #include "epub_xml.h"
 
@@ -215,6 +216,14 @@ private:
     std::vector<bool> m_fields; // per open field: its result has begun
 };
 
+// The archive, refused in the words of its format when it is none.
+EpubArchive openArchive(const std::string &path, std::optional<std::string_view> bytes)
+{
+    if (bytes && !bytes->starts_with("PK\x03\x04"))
+        throw book::BookError("not a Word document: the file is not a ZIP archive", path);
+    return EpubArchive(path, bytes);
+}
+
 epub_xml::Document optionalPart(
     const EpubArchive &archive, const std::string &path, const std::string &member)
 {
@@ -257,7 +266,7 @@ std::vector<SourceText> notesOf(const EpubArchive &archive, const std::string &p
 
 DocumentText readDocxDocument(const std::string &path, std::optional<std::string_view> bytes)
 {
-    const EpubArchive archive(path, bytes);
+    const EpubArchive archive = openArchive(path, bytes);
     const std::string documentMember = "word/document.xml";
     const epub_xml::Document document = parseXml(archive.read(documentMember), path + ":" + documentMember);
     const epub_xml::Document stylesPart = optionalPart(archive, path, "word/styles.xml");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "odt_source.h"
 
+#include "book_error.h"
 #include "epub_archive.h"
 #include "epub_xml.h"
 #include "odt_styles.h"
@@ -264,6 +265,14 @@ private:
     bool m_separator = false; // a cell's text follows another's
 };
 
+// The archive, refused in the words of its format when it is none.
+EpubArchive openArchive(const std::string &path, std::optional<std::string_view> bytes)
+{
+    if (bytes && !bytes->starts_with("PK\x03\x04"))
+        throw book::BookError("not an OpenDocument text: the file is not a ZIP archive", path);
+    return EpubArchive(path, bytes);
+}
+
 epub_xml::Document optionalPart(
     const EpubArchive &archive, const std::string &path, const std::string &member)
 {
@@ -283,7 +292,7 @@ SourceText metadataText(xmlDoc *meta, std::string_view name, const std::string &
 
 DocumentText readOdtDocument(const std::string &path, std::optional<std::string_view> bytes)
 {
-    const EpubArchive archive(path, bytes);
+    const EpubArchive archive = openArchive(path, bytes);
     const std::string contentMember = "content.xml";
     const epub_xml::Document content = parseXml(archive.read(contentMember), path + ":" + contentMember);
     const epub_xml::Document stylesPart = optionalPart(archive, path, "styles.xml");
