@@ -41,6 +41,7 @@ const QByteArray kStyles = "<w:styles " + kNamespace
       "<w:style w:type=\"paragraph\" w:styleId=\"Rientro\"><w:name w:val=\"Rientro\"/>"
       "<w:pPr><w:outlineLvl w:val=\"9\"/></w:pPr></w:style>"
       "<w:style w:type=\"paragraph\" w:styleId=\"Titolo\"><w:name w:val=\"Title\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Sommario1\"><w:name w:val=\"toc 1\"/></w:style>"
       "<w:style w:type=\"paragraph\" w:styleId=\"Elenco\"><w:name w:val=\"Elenco\"/>"
       "<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"3\"/></w:numPr></w:pPr></w:style>"
       "</w:styles>";
@@ -216,6 +217,13 @@ void TestImportDocx::paragraphs_data()
         + "</w:tc><w:tc><w:tbl><w:tr><w:tc>" + paragraph("a") + "</w:tc><w:tc>" + paragraph("b")
         + "</w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>")
                                                     << QStringList { "0|fuori – a – b" };
+    QTest::newRow("table of contents left out") << QByteArray(
+        "<w:p><w:pPr><w:pStyle w:val=\"Sommario1\"/></w:pPr><w:r><w:fldChar w:fldCharType=\"begin\"/>"
+        "</w:r><w:r><w:instrText>TOC \\o</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/>"
+        "</w:r><w:r><w:t>Capitolo 1</w:t><w:tab/><w:t>3</w:t><w:br/></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"Sommario1\"/></w:pPr><w:r><w:t>Capitolo 2</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
+        + paragraph("Testo")) << QStringList { "0|Testo" };
     QTest::newRow("content controls and empty paragraphs")
         << QByteArray("<w:sdt><w:sdtContent>" + paragraph("Dentro") + "</w:sdtContent></w:sdt><w:p/>")
         << QStringList { "0|Dentro" };

@@ -66,6 +66,7 @@ public:
     std::vector<ReadingLine> lines;
     std::vector<std::u32string> titles; // the Title-styled paragraphs
     std::vector<std::string> noteIds; // "footnote:ID" and "endnote:ID", as referenced
+    int contentsPages = 0; // 1 when the document has a table of contents
 
 private:
     void paragraph(const xmlNode *element)
@@ -75,6 +76,15 @@ private:
         if (m_rowDepth > 0) {
             addText(U" ", element);
             walkInline(element);
+            return;
+        }
+        if (m_styles.isContents(styleId)) {
+            // The entries of a table of contents are the result of its
+            // field: walked, so that the field still ends, but no lines.
+            m_silent = true;
+            walkInline(element);
+            m_silent = false;
+            contentsPages = 1;
             return;
         }
         const std::optional<int> ownLevel = docxOutlineLevel(properties);
@@ -181,6 +191,8 @@ private:
 
     void addText(const std::u32string &text, const xmlNode *node)
     {
+        if (m_silent)
+            return;
         if (isBlank(text)) {
             m_text += text;
             return;
@@ -214,6 +226,7 @@ private:
     int m_rowDepth = 0;
     bool m_separator = false; // a cell's text follows another's
     std::vector<bool> m_fields; // per open field: its result has begun
+    bool m_silent = false; // in a table of contents
 };
 
 // The archive, refused in the words of its format when it is none.
@@ -296,6 +309,8 @@ DocumentText readDocxDocument(const std::string &path, std::optional<std::string
     std::erase_if(walker.lines, [](const ReadingLine &line) { return line.leftOut; });
     text.lines = std::move(walker.lines);
     text.notes = notesOf(archive, path, styles, numbering, walker.noteIds);
+    if (walker.contentsPages > 0)
+        text.leftOut.pages.push_back("contents");
     return text;
 }
 

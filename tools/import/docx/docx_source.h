@@ -16,7 +16,8 @@ namespace book_tools {
 // word/numbering.xml writes it ("a."). In a line, w:br starts a new line
 // (a blank in a heading or a table), w:tab is a blank, a field shows its
 // result and not its instruction, tracked deletions and hidden text are
-// left out and insertions kept. Footnote and endnote references are
+// left out and insertions kept; the paragraphs of a table of contents
+// (DocxStyles::isContents) are left out as a contents page. Footnote and endnote references are
 // dropped; the notes' text is kept apart, one line per paragraph. The title is
 // docProps/core.xml's dc:title, else the first Title-styled paragraph
 // (never a line); the front lines its dc:creator; lines before the first

@@ -117,6 +117,12 @@ bool DocxStyles::isTitle(const std::string &styleId) const
     return false;
 }
 
+bool DocxStyles::isContents(const std::string &styleId) const
+{
+    const Style *style = find(styleId);
+    return style && (style->name.starts_with("toc ") || style->name == "toc heading");
+}
+
 std::optional<DocxNumberingRef> DocxStyles::numbering(const std::string &styleId) const
 {
     std::set<std::string> seen;

@@ -32,6 +32,9 @@ public:
     // as 6, or the built-in name "heading N"), else 0.
     int headingLevel(const std::string &styleId) const;
     bool isTitle(const std::string &styleId) const;
+    // A style of a table of contents: the built-in "toc 1" to "toc 9" and
+    // "TOC Heading".
+    bool isContents(const std::string &styleId) const;
     std::optional<DocxNumberingRef> numbering(const std::string &styleId) const;
 
 private:
