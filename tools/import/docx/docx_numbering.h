@@ -13,7 +13,7 @@
 namespace book_tools {
 
 // The list numbers of word/numbering.xml, counted as the paragraphs come:
-// each w:num counts on its own (w:startOverride restarts it), an item
+// each w:num counts on its own (its start override restarts it), an item
 // restarts the levels below its own.
 class DocxNumbering
 {
@@ -21,7 +21,7 @@ public:
     // numbering may be null (a document without lists).
     explicit DocxNumbering(xmlDoc *numbering);
 
-    // The number of the next item of that list and level as its w:lvlText
+    // The number of the next item of that list and level as its level text
     // writes it ("%1." as "c.", "%1.%2)" as "2.1)"); empty for bullets and
     // for lists numbering.xml does not hold.
     std::u32string nextLabel(const DocxNumberingRef &ref);
@@ -32,7 +32,7 @@ private:
     {
         ListNumbering numbering = ListNumbering::None;
         long start = 1;
-        std::string text; // w:lvlText
+        std::string text; // the level text: "%1."
     };
     struct List
     {

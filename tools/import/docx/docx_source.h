@@ -11,7 +11,7 @@ namespace book_tools {
 
 // Reads a Word document (.docx): the paragraphs of word/document.xml in
 // order, one line each, and each table row as one line, its cells joined
-// by " – ". A paragraph is a heading by its own w:outlineLvl or its style's
+// by " – ". A paragraph is a heading by its own outline level or its style's
 // (DocxStyles); an ordered list's item starts with its number as
 // word/numbering.xml writes it ("a."). In a line, w:br starts a new line
 // (a blank in a heading or a table), w:tab is a blank, a field shows its
@@ -19,7 +19,7 @@ namespace book_tools {
 // left out and insertions kept; the paragraphs of a table of contents
 // (DocxStyles::isContents) are left out as a contents page. Footnote and endnote references are
 // dropped; the notes' text is kept apart, one line per paragraph. The title is
-// docProps/core.xml's dc:title, else the first Title-styled paragraph
+// dc:title of the core properties, else the first Title-styled paragraph
 // (never a line); the front lines its dc:creator; lines before the first
 // heading that repeat the title or the creator are no lines either.
 // Places are "DOCUMENT:MEMBER" and the member's line. Throws

@@ -28,7 +28,7 @@ public:
     // styles may be null (a document without styles.xml).
     explicit DocxStyles(xmlDoc *styles);
 
-    // 1 to 6 for a heading style (its w:outlineLvl 0 to 5, deeper levels
+    // 1 to 6 for a heading style (its outline level 0 to 5, deeper levels
     // as 6, or the built-in name "heading N"), else 0.
     int headingLevel(const std::string &styleId) const;
     bool isTitle(const std::string &styleId) const;
@@ -50,11 +50,11 @@ private:
     std::map<std::string, Style> m_styles;
 };
 
-// The outline level of a w:pPr (its w:outlineLvl: 0 to 5 as 1 to 6, 6 to 8
-// as 6, 9 as body text) when it gives one.
+// The outline level paragraph properties give (0 to 5 as 1 to 6, 6 to 8
+// as 6, 9 as body text: 0), when they give one.
 std::optional<int> docxOutlineLevel(const xmlNode *paragraphProperties);
 
-// The list numbering a w:pPr gives (its w:numPr), when it gives one.
+// The list numbering paragraph properties give, when they give one.
 std::optional<DocxNumberingRef> docxNumberingOf(const xmlNode *paragraphProperties);
 
 } // namespace book_tools
