@@ -116,50 +116,51 @@ void TestImportText::reportsEveryError_data()
     QTest::newRow("empty file")
         << QByteArray("\n \n")
         << QByteArrayList {
-               "testo.md: error: no title: the first line that is not empty must be "
+               "testo.txt: error: no title: the first line that is not empty must be "
                "'# Title'",
-               "testo.md: error: no chapter: each chapter starts with a line '## Name'",
+               "testo.txt: error: no chapter: each chapter starts with a line '## Name'",
            };
     QTest::newRow("text before the title")
         << QByteArray("\nprima\n# Titolo\n## Uno\ntesto\n")
         << QByteArrayList {
-               "testo.md:2:1: error: no title: the first line that is not empty must be the title, '# Title'",
-               "testo.md:3:1: error: a title line must be the first line that is not empty",
+               "testo.txt:2:1: error: no title: the first line that is not empty must be the title, '# "
+               "Title'",
+               "testo.txt:3:1: error: a title line must be the first line that is not empty",
            };
     QTest::newRow("second title") << QByteArray("# Titolo\n## Uno\ntesto\n  # Altro\n")
                                   << QByteArrayList {
-                                         "testo.md:4:3: error: a second title line; the title is on line 1",
+                                         "testo.txt:4:3: error: a second title line; the title is on line 1",
                                      };
     QTest::newRow("empty title") << QByteArray("#\n## Uno\ntesto\n")
-                                 << QByteArrayList { "testo.md:1:1: error: the title is empty" };
+                                 << QByteArrayList { "testo.txt:1:1: error: the title is empty" };
     QTest::newRow("no chapter")
         << QByteArray("# Titolo\nMario Rossi\n")
         << QByteArrayList {
-               "testo.md: error: no chapter: each chapter starts with a line '## Name'",
+               "testo.txt: error: no chapter: each chapter starts with a line '## Name'",
            };
     QTest::newRow("empty chapter name") << QByteArray(
-        "# Titolo\n\t## \ntesto\n") << QByteArrayList { "testo.md:2:2: error: the chapter name is empty" };
+        "# Titolo\n\t## \ntesto\n") << QByteArrayList { "testo.txt:2:2: error: the chapter name is empty" };
     QTest::newRow("terminator and markers")
         << QByteArray("# ----------\n[2]\n## Uno\n  ----------\n[3]\t\n[2147483647]\n")
         << QByteArrayList {
-               "testo.md:1:3: error: the line reads as the terminator line; it would end the section",
-               "testo.md:2:1: error: the line reads as the section marker [2]",
-               "testo.md:4:3: error: the line reads as the terminator line; it would end the section",
-               "testo.md:5:1: error: the line reads as the section marker [3]",
-               "testo.md:6:1: error: the line reads as the section marker [2147483647]",
+               "testo.txt:1:3: error: the line reads as the terminator line; it would end the section",
+               "testo.txt:2:1: error: the line reads as the section marker [2]",
+               "testo.txt:4:3: error: the line reads as the terminator line; it would end the section",
+               "testo.txt:5:1: error: the line reads as the section marker [3]",
+               "testo.txt:6:1: error: the line reads as the section marker [2147483647]",
            };
     QTest::newRow("control character")
         << QByteArray("# Titolo\n## Uno\nun\x07suono\n")
-        << QByteArrayList { "testo.md:3:3: error: control character U+0007 cannot be typed" };
+        << QByteArrayList { "testo.txt:3:3: error: control character U+0007 cannot be typed" };
     QTest::newRow("bytes that are not UTF-8")
         << QByteArray("# Titolo\n## Uno\nperch\xE9 s\xEC\n")
-        << QByteArrayList { "testo.md:3:6: error: not UTF-8 text; save the file as UTF-8" };
+        << QByteArrayList { "testo.txt:3:6: error: not UTF-8 text; save the file as UTF-8" };
     QTest::newRow("every error of the file")
         << QByteArray("# Titolo\n## \n[4]\n----------\n")
         << QByteArrayList {
-               "testo.md:2:1: error: the chapter name is empty",
-               "testo.md:3:1: error: the line reads as the section marker [4]",
-               "testo.md:4:1: error: the line reads as the terminator line; it would end the section",
+               "testo.txt:2:1: error: the chapter name is empty",
+               "testo.txt:3:1: error: the line reads as the section marker [4]",
+               "testo.txt:4:1: error: the line reads as the terminator line; it would end the section",
            };
 }
 
@@ -168,15 +169,15 @@ void TestImportText::reportsEveryError()
     QFETCH(QByteArray, source);
     QFETCH(QByteArrayList, errors);
     BookPairFolder dir;
-    QVERIFY(dir.write("testo.md", source));
+    QVERIFY(dir.write("testo.txt", source));
 
-    const ToolRun run = importSource(dir, "testo.md");
+    const ToolRun run = importSource(dir, "testo.txt");
 
     QCOMPARE(run.status, 1);
     QCOMPARE(withoutFolder(run.err, dir),
         errors + QByteArrayList { "libro.txt: error: the source has errors; nothing written" });
     QVERIFY(run.out.isEmpty());
-    QCOMPARE(dir.entries(), QSet<QString> { "testo.md" });
+    QCOMPARE(dir.entries(), QSet<QString> { "testo.txt" });
 }
 
 void TestImportText::companionIsScrambleOutput()

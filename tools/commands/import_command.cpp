@@ -16,6 +16,7 @@
 #include "pair_writer.h"
 #include "plain_text_source.h"
 #include "source_check.h"
+#include "source_reader.h"
 #include "text_file.h"
 
 #include <QString>
@@ -54,15 +55,6 @@ bool isReadableSource(const std::string &path, Diagnostics &found)
     return found.empty();
 }
 
-bool isEpubName(std::string_view path)
-{
-    constexpr std::string_view kExtension = ".epub";
-    return path.size() >= kExtension.size()
-        && QString::fromUtf8(path.substr(path.size() - kExtension.size()))
-               .compare(QLatin1StringView(kExtension), Qt::CaseInsensitive)
-        == 0;
-}
-
 SourceReading readPlainText(const std::string &path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -95,6 +87,25 @@ SourceReading readEpub(const std::string &path, const ImportOptions &options)
     return reading;
 }
 
+// A document's findings come in the order of the document.
+SourceReading readDocument(const std::string &path, SourceFormat format, const ImportOptions &options)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (file)
+        bytes << file.rdbuf();
+    if (!file || file.bad()) {
+        SourceReading failed;
+        failed.findings.push_back(makeError(path, 0, "source cannot be read"));
+        return failed;
+    }
+    SourceReading reading = readDocumentSource(path, std::move(bytes).str(), format,
+        { options.level, options.keepNotes, options.title.has_value() });
+    Diagnostics textFaults = checkSourceBook(reading.book);
+    reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
+    return reading;
+}
+
 SourceText givenText(const std::string &text, const std::string &option)
 {
     return normalisedText(QString::fromStdString(text).toStdU32String(), option, 0);
@@ -108,7 +119,16 @@ SourceReading readSource(const ImportOptions &options, bool &unwritableCharacter
     SourceReading reading;
     if (!isReadableSource(path, reading.findings))
         return reading;
-    reading = isEpubName(path) ? readEpub(path, options) : readPlainText(path);
+    switch (const SourceFormat format = sourceFormat(path)) {
+    case SourceFormat::PlainText:
+        reading = readPlainText(path);
+        break;
+    case SourceFormat::Epub:
+        reading = readEpub(path, options);
+        break;
+    default:
+        reading = readDocument(path, format, options);
+    }
     if (countErrors(reading.findings) > 0 && reading.book.chapters.empty())
         return reading;
     SourceBook &book = reading.book;

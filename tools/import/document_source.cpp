@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document_source.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace book_tools {
+
+namespace {
+
+bool sameText(const std::u32string &a, const std::u32string &b)
+{
+    return QString::fromStdU32String(a).compare(QString::fromStdU32String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isHeading(const ReadingLine &line)
+{
+    return line.headingLevel > 0 && !line.leftOut;
+}
+
+// The depth of each heading: one more than the headings of a lower level
+// still open above it, so that a level skipped (# then ###) nests once.
+std::vector<int> headingDepths(const std::vector<ReadingLine> &lines)
+{
+    std::vector<int> depths(lines.size(), 0);
+    std::vector<int> open;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isHeading(lines[i]))
+            continue;
+        while (!open.empty() && open.back() >= lines[i].headingLevel)
+            open.pop_back();
+        open.push_back(lines[i].headingLevel);
+        depths[i] = int(open.size());
+    }
+    return depths;
+}
+
+// The index of the heading that stands above everything else, if any: the
+// first line with text, the only heading of depth 1.
+std::optional<std::size_t> titleHeading(const std::vector<ReadingLine> &lines, const std::vector<int> &depths)
+{
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (depths[i] == 1) {
+            if (found)
+                return std::nullopt;
+            found = i;
+        } else if (!found && !lines[i].leftOut && !lines[i].text.text.empty()) {
+            return std::nullopt;
+        }
+    }
+    return found;
+}
+
+SourceChapter notesChapter(const std::vector<SourceText> &notes, const std::string &path)
+{
+    SourceChapter chapter { normalisedText(U"Note", path, 0), {} };
+    for (const SourceText &note : notes) {
+        if (!note.text.empty())
+            chapter.lines.push_back(note);
+    }
+    return chapter;
+}
+
+std::string pathOf(const DocumentText &text)
+{
+    if (!text.title.path.empty())
+        return text.title.path;
+    return text.lines.empty() ? std::string() : text.lines.front().text.path;
+}
+
+} // namespace
+
+SourceReading sourceFromDocument(DocumentText text, const DocumentReadOptions &options)
+{
+    SourceReading result;
+    SourceBook &book = result.book;
+    const std::string path = pathOf(text);
+    book.title = text.title;
+    book.frontLines = text.frontLines;
+    book.leftOut = text.leftOut;
+    book.sourceWords = text.sourceWords;
+
+    std::vector<ReadingLine> &lines = text.lines;
+    std::vector<int> depths = headingDepths(lines);
+    const std::optional<std::size_t> top = titleHeading(lines, depths);
+    if (top && (book.title.text.empty() || sameText(book.title.text, lines[*top].text.text))) {
+        if (book.title.text.empty())
+            book.title = lines[*top].text;
+        // Its own text, up to the first heading below it, is the front lines.
+        std::size_t end = *top + 1;
+        const bool hasSubheadings = std::any_of(lines.begin() + std::ptrdiff_t(end), lines.end(), isHeading);
+        while (hasSubheadings && end < lines.size() && !isHeading(lines[end])) {
+            if (!lines[end].leftOut && !lines[end].text.text.empty())
+                book.frontLines.push_back(lines[end].text);
+            ++end;
+        }
+        if (!hasSubheadings)
+            end = *top + 1;
+        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(end));
+        depths = headingDepths(lines);
+    }
+    if (book.title.text.empty()) {
+        const auto first = std::find_if(lines.begin(), lines.end(), isHeading);
+        if (first != lines.end()) {
+            book.title = first->text;
+            if (!options.titleGiven)
+                result.findings.push_back(makeWarning(path, 0,
+                    "the document has no title; the title is '" + toUtf8(book.title.text)
+                        + "' (--title gives another)"));
+        } else if (!options.titleGiven) {
+            result.findings.push_back(makeError(
+                path, 0, "no title: the document has neither a title nor a heading; give one with --title"));
+        }
+    }
+
+    // The headings that are boundaries become contents entries at the
+    // first line after them, and leave the reading order: two headings in a
+    // row are then at one place, where the deeper one names the chapter.
+    std::vector<ReadingLine> body;
+    std::vector<ContentsEntry> entries;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (depths[i] > 0 && (options.level == 0 || depths[i] <= options.level))
+            entries.push_back({ lines[i].text, depths[i], body.size(), false });
+        else
+            body.push_back(std::move(lines[i]));
+    }
+    for (const ChapterRange &range : chapterRanges(entries, body, options.level, book.title)) {
+        SourceChapter chapter { range.name, {} };
+        for (std::size_t k = range.start; k < range.end; ++k) {
+            if (!body[k].leftOut)
+                chapter.lines.push_back(body[k].text);
+        }
+        trimEmptyLines(chapter.lines);
+        if (!chapter.lines.empty())
+            book.chapters.push_back(std::move(chapter));
+    }
+    if (options.keepNotes) {
+        SourceChapter notes = notesChapter(text.notes, path);
+        if (!notes.lines.empty())
+            book.chapters.push_back(std::move(notes));
+    } else {
+        book.leftOut.notes += long(text.notes.size());
+    }
+    if (book.chapters.empty())
+        result.findings.push_back(makeError(path, 0, "no chapter: the document holds no text"));
+    return result;
+}
+
+} // namespace book_tools
