@@ -14,7 +14,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
 (cd "$root" && cmake --preset fuzz >/dev/null)
-targets=(fuzz_book fuzz_check fuzz_import_text fuzz_import_epub)
+targets=(fuzz_book fuzz_check fuzz_import_text fuzz_import_epub fuzz_import_docx fuzz_import_odt fuzz_import_html)
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 # Seeds: every sample pair as one input (book, separator, companion), the
@@ -30,6 +30,10 @@ cp "$root"/tests/fuzz/seeds/* "$root"/tests/fuzz/regressions/* "$seeds"/
 mkdir -p "$seeds/fuzz_import_text" "$seeds/fuzz_import_epub"
 cp "$root"/tests/tools/fixtures/*.md "$seeds/fuzz_import_text"/
 cp "$root"/tests/tools/fixtures/*.epub "$seeds/fuzz_import_epub"/
+for format in docx odt html; do
+  mkdir -p "$seeds/fuzz_import_$format"
+  cp "$root"/tests/tools/fixtures/documents/*."$format" "$seeds/fuzz_import_$format"/
+done
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

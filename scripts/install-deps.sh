@@ -3,8 +3,9 @@
 # Installs the Debian packages the build, the tests and the program need,
 # only those that are missing. Uses sudo when not run as root.
 # --fixtures adds pandoc, calibre and LibreOffice Writer (large), which only
-# scripts/make-import-fixtures.sh needs (the committed EPUB fixtures are
-# rebuilt with them; builds and CI are not).
+# scripts/make-import-fixtures.sh and scripts/make-document-fixtures.sh need
+# (the committed EPUB and document fixtures are rebuilt with them; builds
+# and CI are not).
 # --accessibility adds Orca, speech-dispatcher (its dummy output is used),
 # pyatspi and a D-Bus session launcher, for the screen reader test.
 set -euo pipefail

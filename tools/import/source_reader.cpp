@@ -2,8 +2,11 @@
 #include "source_reader.h"
 
 #include "book_error.h"
+#include "docx_source.h"
 #include "epub_archive.h"
+#include "html_source.h"
 #include "markdown_source.h"
+#include "odt_source.h"
 
 #include <QString>
 
@@ -89,6 +92,19 @@ SourceFormat textFormat(const std::string &path, std::string_view head, WholeTex
     return byName;
 }
 
+// The book of a document a reader gives, or the error that stops it.
+template <typename Read>
+SourceReading readWith(const std::string &path, const DocumentReadOptions &options, Read read)
+{
+    try {
+        return sourceFromDocument(read(), options);
+    } catch (const book::BookError &e) {
+        SourceReading failed;
+        failed.findings.push_back(makeError(e.path().empty() ? path : e.path(), e.line(), e.what()));
+        return failed;
+    }
+}
+
 std::string readAll(std::istream &file)
 {
     std::ostringstream bytes;
@@ -155,6 +171,12 @@ SourceReading readDocumentSource(
     switch (format) {
     case SourceFormat::Markdown:
         return readMarkdownSource(path, bytes, options);
+    case SourceFormat::Word:
+        return readWith(path, options, [&] { return readDocxDocument(path, bytes); });
+    case SourceFormat::OpenDocument:
+        return readWith(path, options, [&] { return readOdtDocument(path, bytes); });
+    case SourceFormat::Html:
+        return readWith(path, options, [&] { return readHtmlDocument(path, bytes); });
     default:
         break;
     }

@@ -2,6 +2,7 @@
 #include "epub_page_text.h"
 
 #include "epub_xml.h"
+#include "list_label.h"
 #include "note_markup.h"
 
 #include <QString>
@@ -18,9 +19,11 @@ using namespace epub_xml;
 constexpr std::array<std::string_view, 12> kSilentElements = { "head", "script", "style", "img", "svg",
     "math", "object", "audio", "video", "noscript", "template", "iframe" };
 
-constexpr std::array<std::string_view, 31> kBlockElements = { "p", "div", "li", "blockquote", "h1", "h2",
+constexpr std::array<std::string_view, 30> kBlockElements = { "p", "div", "li", "blockquote", "h1", "h2",
     "h3", "h4", "h5", "h6", "section", "article", "header", "footer", "aside", "main", "body", "dd", "dt",
-    "dl", "figcaption", "figure", "pre", "table", "tr", "td", "th", "ul", "ol", "hr", "address" };
+    "dl", "figcaption", "figure", "pre", "table", "tr", "ul", "ol", "hr", "address", "caption" };
+
+constexpr std::array<std::string_view, 3> kUnorderedLists = { "ul", "menu", "dir" };
 
 bool isOneOf(const xmlNode *node, const auto &names)
 {
@@ -31,6 +34,47 @@ bool isOneOf(const xmlNode *node, const auto &names)
 bool isBlank(const std::u32string &text)
 {
     return text.find_first_not_of(U" \t\u00A0") == std::u32string::npos;
+}
+
+long numberOf(const std::optional<std::string> &text, long otherwise)
+{
+    bool ok = false;
+    const long value = text ? QString::fromStdString(*text).trimmed().toLong(&ok) : 0;
+    return ok ? value : otherwise;
+}
+
+// The language of the element's text: its own lang or xml:lang, else its
+// nearest ancestor's.
+std::string languageOf(const xmlNode *element)
+{
+    for (const xmlNode *node = element; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
+        if (std::optional<std::string> language = attribute(node, "lang"))
+            return *language;
+    }
+    return {};
+}
+
+// The numbers of an ordered list still to come; an unordered list has none.
+struct ListFrame
+{
+    ListNumbering numbering = ListNumbering::None;
+    long next = 1;
+    long step = 1; // -1 for a reversed list
+};
+
+ListFrame listFrameOf(const xmlNode *list)
+{
+    if (!isElement(list, "ol"))
+        return {};
+    ListFrame frame { listNumberingOf(attribute(list, "type").value_or("1")), 1, 1 };
+    if (frame.numbering == ListNumbering::None)
+        frame.numbering = ListNumbering::Decimal;
+    if (attribute(list, "reversed")) {
+        frame.step = -1;
+        frame.next = long(childElements(list, "li").size());
+    }
+    frame.next = numberOf(attribute(list, "start"), frame.next);
+    return frame;
 }
 
 class PageWalker
@@ -71,7 +115,17 @@ private:
         if (isOneOf(element, kSilentElements) || note_markup::isBackLink(element))
             return;
         if (isElement(element, "br")) {
-            endLine();
+            breakLine();
+            return;
+        }
+        if (isElement(element, "q")) {
+            quotation(element);
+            return;
+        }
+        if ((isElement(element, "td") || isElement(element, "th")) && m_rowDepth > 0) {
+            // A cell's text follows the row's so far after a dash.
+            m_cellSeparator = !isBlank(m_current.text);
+            walk(element);
             return;
         }
         const bool noteTarget = isNoteTarget(element);
@@ -83,22 +137,56 @@ private:
         const int level = note_markup::headingLevel(element);
         const bool block = notes || level > 0 || blockElement;
         const bool link = isElement(element, "a") && attribute(element, "href");
+        const bool row = isElement(element, "tr");
+        const bool list = isElement(element, "ol") || isOneOf(element, kUnorderedLists);
         if (block)
-            endLine();
+            breakLine();
+        if (list) {
+            m_lists.push_back(listFrameOf(element));
+            m_label.clear();
+        }
+        if (isElement(element, "li"))
+            startItem(element);
         const int outerLevel = m_headingLevel;
         std::string outerStyle = m_blockStyle;
-        if (block)
+        if (block && m_rowDepth == 0)
             m_blockStyle = attribute(element, "class").value_or("");
         m_headingLevel = level > 0 && m_headingLevel == 0 ? level : m_headingLevel;
         m_noteDepth += notes ? 1 : 0;
         m_linkDepth += link ? 1 : 0;
+        m_rowDepth += row ? 1 : 0;
         walk(element);
+        m_rowDepth -= row ? 1 : 0;
         if (block)
-            endLine();
+            breakLine();
+        if (list)
+            m_lists.pop_back();
         m_headingLevel = outerLevel;
         m_blockStyle = std::move(outerStyle);
         m_noteDepth -= notes ? 1 : 0;
         m_linkDepth -= link ? 1 : 0;
+    }
+
+    // An item of an ordered list starts with its number: "c. ".
+    void startItem(const xmlNode *item)
+    {
+        // A note's number stands for its marker, which is left out.
+        if (m_lists.empty() || m_lists.back().numbering == ListNumbering::None || m_noteDepth > 0)
+            return;
+        ListFrame &list = m_lists.back();
+        const long number = numberOf(attribute(item, "value"), list.next);
+        list.next = number + list.step;
+        m_label = listNumber(number, list.numbering) + U". ";
+    }
+
+    void quotation(const xmlNode *element)
+    {
+        const std::string language = languageOf(element);
+        addString(openingQuote(language, m_quoteDepth), element);
+        ++m_quoteDepth;
+        walk(element);
+        --m_quoteDepth;
+        addString(closingQuote(language, m_quoteDepth), element);
     }
 
     bool isNoteTarget(const xmlNode *element) const
@@ -112,7 +200,7 @@ private:
         for (const char *name : { "id", "name" }) {
             const std::optional<std::string> id = attribute(element, name);
             if (id && m_targetIds.contains(*id) && !m_page.anchors.contains(*id)) {
-                endLine();
+                breakLine();
                 m_page.anchors[*id] = m_page.lines.size();
             }
         }
@@ -125,8 +213,21 @@ private:
         std::replace_if(
             text.begin(), text.end(), [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\f'; },
             U' ');
-        if (isBlank(m_current.text) && !isBlank(text))
-            m_current.line = lineOf(node);
+        addString(text, node);
+    }
+
+    void addString(const std::u32string &text, const xmlNode *node)
+    {
+        if (!isBlank(text)) {
+            if (m_cellSeparator)
+                m_current.text += U" \u2013 ";
+            m_cellSeparator = false;
+            if (isBlank(m_current.text)) {
+                m_current.line = lineOf(node);
+                m_current.text += m_label;
+                m_label.clear();
+            }
+        }
         m_current.text += text;
         if (m_linkDepth > 0)
             m_current.linkedLength += text.size();
@@ -135,6 +236,15 @@ private:
         if (m_current.style.empty())
             m_current.style = m_blockStyle;
         m_current.note = m_current.note || m_noteDepth > 0 || m_anchoredNote;
+    }
+
+    // Ends the line, but in a table's row, whose cells make one line.
+    void breakLine()
+    {
+        if (m_rowDepth > 0)
+            m_current.text += U' ';
+        else
+            endLine();
     }
 
     void endLine()
@@ -155,6 +265,11 @@ private:
     int m_linkDepth = 0;
     bool m_anchoredNote = false;
     std::string m_blockStyle;
+    std::vector<ListFrame> m_lists;
+    std::u32string m_label; // an ordered list item's number, before its first text
+    int m_quoteDepth = 0;
+    int m_rowDepth = 0;
+    bool m_cellSeparator = false;
 };
 
 } // namespace

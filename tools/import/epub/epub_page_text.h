@@ -32,7 +32,10 @@ struct PageText
 // epub_xml::parseHtml), one line per paragraph-level element (p, li,
 // blockquote, headings, div and the like; text directly in a div between
 // its blocks is a line of its own); br ends a line; inline elements give
-// their text; head, scripts, styles, images, note markers and back-links
+// their text; an ordered list's item starts with its number or letter
+// (type, start, value, reversed: "c. "); q is written between the
+// quotation marks of its language (openingQuote); a table row is one
+// line, its cells joined by " – "; head, scripts, styles, images, note markers and back-links
 // (note_markup; noteTargets holds "member#id" of every note of the book)
 // give nothing; the notes' own lines are marked as notes. Each id of
 // targetIds met in the page ends the line before it and is recorded in

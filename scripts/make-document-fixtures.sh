@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Rebuilds the document fixtures of the import tests from one teaching text,
+# tests/tools/fixtures/documents/lezione.md, with the producers teachers
+# meet: pandoc and LibreOffice (soffice); bash scripts/install-deps.sh
+# --fixtures installs them. The results are committed; the build and the
+# tests never run them.
+#   lezione-pandoc.docx/.odt        pandoc's Word and OpenDocument files
+#   lezione-libreoffice.docx/.odt   LibreOffice's, each saved from the other
+#                                   producer's file (its own styles and lists)
+#   lezione.html                    pandoc's page, the quotation as <q>
+#   lezione-libreoffice.html        LibreOffice's page of its .odt
+#   lezione.epub                    pandoc's EPUB 3, the quotation as <q>
+set -euo pipefail
+
+documents="$(cd "$(dirname "$0")/../tests/tools/fixtures/documents" && pwd)"
+source_text="$documents/lezione.md"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# LibreOffice keeps its settings in the home folder.
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+# A fixed time, so that rebuilding pandoc's files changes nothing
+# (LibreOffice writes the time of saving each time).
+export SOURCE_DATE_EPOCH=1704067200
+pandoc --output "$documents/lezione-pandoc.docx" "$source_text"
+pandoc --output "$documents/lezione-pandoc.odt" "$source_text"
+pandoc --standalone --html-q-tags --output "$documents/lezione.html" "$source_text"
+pandoc --html-q-tags --metadata identifier=urn:uuid:5f1c3e2a-0000-4000-8000-000000000170 \
+  --output "$documents/lezione.epub" "$source_text"
+
+cp "$documents/lezione-pandoc.odt" "$work/from-odt.odt"
+cp "$documents/lezione-pandoc.docx" "$work/from-docx.docx"
+soffice --headless --convert-to docx --outdir "$work/lo" "$work/from-odt.odt" >/dev/null
+soffice --headless --convert-to odt --outdir "$work/lo" "$work/from-docx.docx" >/dev/null
+soffice --headless --convert-to html --outdir "$work/lo" "$work/from-docx.docx" >/dev/null
+cp "$work/lo/from-odt.docx" "$documents/lezione-libreoffice.docx"
+cp "$work/lo/from-docx.odt" "$documents/lezione-libreoffice.odt"
+cp "$work/lo/from-docx.html" "$documents/lezione-libreoffice.html"

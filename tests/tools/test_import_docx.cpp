@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Word reader: the files pandoc and LibreOffice write of the teaching
+// text, and one small document per rule of word/document.xml, its styles
+// and its lists.
+
+#include "book_error.h"
+#include "document_fixture.h"
+#include "docx_source.h"
+
+#include <QTest>
+
+using document_fixture::linesOf;
+
+namespace {
+
+const QByteArray kNamespace = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+QByteArray documentXml(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w:document " + kNamespace + "><w:body>" + body
+        + "</w:body></w:document>";
+}
+
+// A paragraph of one run.
+QByteArray paragraph(const QByteArray &text, const QByteArray &style = {})
+{
+    const QByteArray properties
+        = style.isEmpty() ? QByteArray() : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
+    return "<w:p>" + properties + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+// Heading styles as Word writes them in other languages: a translated id,
+// the built-in name in English.
+const QByteArray kStyles = "<w:styles " + kNamespace
+    + ">"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Titolo1\"><w:name w:val=\"heading 1\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"berschrift2\"><w:name w:val=\"heading 2\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Capitolo\"><w:name w:val=\"Capitolo\"/>"
+      "<w:basedOn w:val=\"Titolo1\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Rientro\"><w:name w:val=\"Rientro\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"9\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Titolo\"><w:name w:val=\"Title\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Sommario1\"><w:name w:val=\"toc 1\"/></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Elenco\"><w:name w:val=\"Elenco\"/>"
+      "<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"3\"/></w:numPr></w:pPr></w:style>"
+      "</w:styles>";
+
+QByteArray level(int index, const QByteArray &format, const QByteArray &text, int start = 1)
+{
+    return "<w:lvl w:ilvl=\"" + QByteArray::number(index) + "\"><w:start w:val=\"" + QByteArray::number(start)
+        + "\"/><w:numFmt w:val=\"" + format + "\"/><w:lvlText w:val=\"" + text + "\"/></w:lvl>";
+}
+
+const QByteArray kNumbering = "<w:numbering " + kNamespace + "><w:abstractNum w:abstractNumId=\"10\">"
+    + level(0, "lowerLetter", "%1.") + level(1, "lowerRoman", "%2)")
+    + "</w:abstractNum><w:abstractNum w:abstractNumId=\"11\">" + level(0, "decimal", "%1.")
+    + level(1, "decimal", "%1.%2.") + "</w:abstractNum><w:abstractNum w:abstractNumId=\"12\">"
+    + level(0, "upperLetter", "%1)") + "</w:abstractNum><w:abstractNum w:abstractNumId=\"13\">"
+    + level(0, "bullet", "\xE2\x80\xA2")
+    + "</w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"10\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"11\"/></w:num>"
+      "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"12\"/></w:num>"
+      "<w:num w:numId=\"4\"><w:abstractNumId w:val=\"13\"/></w:num>"
+      "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"11\"/>"
+      "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"7\"/></w:lvlOverride></w:num>"
+      "</w:numbering>";
+
+QByteArray item(const QByteArray &text, int numId, int ilvl = 0)
+{
+    return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(ilvl) + "\"/><w:numId w:val=\""
+        + QByteArray::number(numId) + "\"/></w:numPr></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+QByteArray docx(const QByteArray &body, const QByteArray &core = {})
+{
+    document_fixture::Members members { { "word/document.xml", documentXml(body) },
+        { "word/styles.xml", kStyles }, { "word/numbering.xml", kNumbering } };
+    if (!core.isEmpty())
+        members.append({ "docProps/core.xml", core });
+    return document_fixture::zipArchive(members);
+}
+
+book_tools::DocumentText read(const QByteArray &archive)
+{
+    return book_tools::readDocxDocument(
+        "lezione.docx", std::string_view(archive.constData(), archive.size()));
+}
+
+} // namespace
+
+class TestImportDocx : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void producersFiles_data();
+    void producersFiles();
+    void paragraphs_data();
+    void paragraphs();
+    void title_data();
+    void title();
+    void notes();
+    void placesLines();
+    void refuses_data();
+    void refuses();
+};
+
+void TestImportDocx::producersFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("pandoc") << "lezione-pandoc.docx";
+    QTest::newRow("LibreOffice") << "lezione-libreoffice.docx";
+}
+
+void TestImportDocx::producersFiles()
+{
+    QFETCH(QString, file);
+    const book_tools::DocumentText text
+        = book_tools::readDocxDocument((QStringLiteral(FIXTURES_DIR "/documents/") + file).toStdString());
+    QCOMPARE(QString::fromStdU32String(text.title.text), "La prima lezione");
+    QCOMPARE(text.frontLines.size(), 1U);
+    QCOMPARE(QString::fromStdU32String(text.frontLines.front().text), "Anna Bellini");
+    const QStringList expected {
+        "1|Parte prima: le parole",
+        "0|Questa parte presenta le parole della lezione.",
+        "2|Il saluto",
+        "0|Il maestro entrò in classe e disse “buongiorno a tutti” con un sorriso. Gli alunni risposero in "
+        "coro.",
+        "0|Leggete con calma e scrivete con cura; le regole sono sul sito della scuola.",
+        "0|a. Leggere il testo ad alta voce.",
+        "0|b. Copiare le parole nuove.",
+        "0|c. Ripetere la frase senza guardare.",
+        "2|La poesia",
+        "0|Nel mezzo del cammin di nostra vita",
+        "0|mi ritrovai per una selva oscura,",
+        "0|ché la diritta via era smarrita.",
+        "1|Parte seconda: gli esercizi",
+        "2|La tabella",
+        "0|Parola – Significato",
+        "0|casa – il luogo dove si abita",
+        "0|libro – un insieme di pagine scritte",
+        "0|1. Scrivere tre parole.",
+        "0|2. Dire che cosa significano.",
+        "2|Il compito",
+        "0|Per domani ripassate la lezione di oggi. Buon lavoro!",
+    };
+    QCOMPARE(linesOf(text.lines), expected);
+    QCOMPARE(text.notes.size(), 1U);
+    QCOMPARE(QString::fromStdU32String(text.notes.front().text), "Ogni mattina, alle otto in punto.");
+}
+
+void TestImportDocx::paragraphs_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("heading styles in other languages") << paragraph("Uno", "Titolo1")
+            + paragraph("Zwei", "berschrift2") + paragraph("Tre", "Capitolo")
+            + paragraph("Testo", "Rientro") << QStringList { "1|Uno", "2|Zwei", "1|Tre", "0|Testo" };
+    QTest::newRow("heading style id without a style") << paragraph("Capitolo", "Heading3")
+            + paragraph("Testo", "Nessuno") << QStringList { "3|Capitolo", "0|Testo" };
+    QTest::newRow("outline level of the paragraph itself") << QByteArray(
+        "<w:p><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:r><w:t>Parte</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"Titolo1\"/><w:outlineLvl w:val=\"9\"/></w:pPr>"
+        "<w:r><w:t>Non titolo</w:t></w:r></w:p>") << QStringList { "1|Parte", "0|Non titolo" };
+    QTest::newRow("line break splits, tab is a blank") << QByteArray(
+        "<w:p><w:r><w:t>Prima</w:t><w:tab/><w:t>riga</w:t><w:br/><w:t>seconda riga</w:t>"
+        "</w:r></w:p>") << QStringList { "0|Prima riga", "0|seconda riga" };
+    QTest::newRow("line break in a heading is a blank") << QByteArray(
+        "<w:p><w:pPr><w:pStyle w:val=\"Titolo1\"/></w:pPr><w:r><w:t>Parte</w:t><w:br/>"
+        "<w:t>prima</w:t></w:r></w:p>") << QStringList { "1|Parte prima" };
+    QTest::newRow("note references dropped")
+        << QByteArray("<w:p><w:r><w:t>Testo</w:t></w:r><w:r><w:footnoteReference w:id=\"2\"/></w:r>"
+                      "<w:r><w:t xml:space=\"preserve\"> e altro</w:t></w:r>"
+                      "<w:r><w:endnoteReference w:id=\"3\"/></w:r></w:p>")
+        << QStringList { "0|Testo e altro" };
+    QTest::newRow("complex field shows its result")
+        << QByteArray("<w:p><w:r><w:t xml:space=\"preserve\">Vedi pagina </w:t></w:r>"
+                      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+                      "<w:r><w:instrText> PAGEREF _Toc1 \\h </w:instrText></w:r>"
+                      "<w:r><w:t>ignorato</w:t></w:r>"
+                      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>12</w:t></w:r>"
+                      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>.</w:t></w:r></w:p>")
+        << QStringList { "0|Vedi pagina 12." };
+    QTest::newRow("simple field and hyperlink show their text") << QByteArray(
+        "<w:p><w:fldSimple w:instr=\" AUTHOR \"><w:r><w:t>Anna</w:t></w:r></w:fldSimple>"
+        "<w:hyperlink r:id=\"rId1\" xmlns:r=\"urn:r\"><w:r><w:t xml:space=\"preserve\"> e il sito"
+        "</w:t></w:r></w:hyperlink></w:p>") << QStringList { "0|Anna e il sito" };
+    QTest::newRow("tracked deletion out, insertion in") << QByteArray(
+        "<w:p><w:r><w:t xml:space=\"preserve\">Il gatto </w:t></w:r>"
+        "<w:del w:id=\"1\" w:author=\"A\"><w:r><w:delText>nero </w:delText></w:r></w:del>"
+        "<w:ins w:id=\"2\" w:author=\"A\"><w:r><w:t xml:space=\"preserve\">bianco </w:t></w:r></w:ins>"
+        "<w:r><w:t>dorme.</w:t></w:r></w:p>") << QStringList { "0|Il gatto bianco dorme." };
+    QTest::newRow("hidden text left out")
+        << QByteArray("<w:p><w:r><w:t xml:space=\"preserve\">Si vede</w:t></w:r>"
+                      "<w:r><w:rPr><w:vanish/></w:rPr><w:t> nascosto</w:t></w:r></w:p>")
+        << QStringList { "0|Si vede" };
+    QTest::newRow("lower letters, nested roman")
+        << item("uno", 1) + item("due", 1) + item("dentro", 1, 1) + item("ancora", 1, 1) + item("tre", 1)
+            + item("di nuovo", 1, 1)
+        << QStringList { "0|a. uno", "0|b. due", "0|i) dentro", "0|ii) ancora", "0|c. tre", "0|i) di nuovo" };
+    QTest::newRow("decimal with its parent's number") << item("uno", 2) + item("primo", 2, 1)
+            + item("secondo", 2, 1) << QStringList { "0|1. uno", "0|1.1. primo", "0|1.2. secondo" };
+    QTest::newRow("start override") << item("sette", 5) + item("otto", 5)
+                                    << QStringList { "0|7. sette", "0|8. otto" };
+    QTest::newRow("upper letters from the paragraph style") << paragraph("primo", "Elenco")
+            + paragraph("secondo", "Elenco") << QStringList { "0|A) primo", "0|B) secondo" };
+    QTest::newRow("bullets and unknown lists without a label")
+        << item("punto", 4) + item("altro", 99) << QStringList { "0|punto", "0|altro" };
+    QTest::newRow("table row one line, empty cells skipped") << QByteArray("<w:tbl><w:tr><w:tc>"
+        + paragraph("casa") + "</w:tc><w:tc>" + paragraph("") + "</w:tc><w:tc>" + paragraph("dove")
+        + paragraph("si abita") + "</w:tc></w:tr><w:tr><w:tc>" + paragraph("libro")
+        + "</w:tc></w:tr></w:tbl>") << QStringList { "0|casa – dove si abita", "0|libro" };
+    QTest::newRow("nested table in its cell's row") << QByteArray("<w:tbl><w:tr><w:tc>" + paragraph("fuori")
+        + "</w:tc><w:tc><w:tbl><w:tr><w:tc>" + paragraph("a") + "</w:tc><w:tc>" + paragraph("b")
+        + "</w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>")
+                                                    << QStringList { "0|fuori – a – b" };
+    QTest::newRow("table of contents left out") << QByteArray(
+        "<w:p><w:pPr><w:pStyle w:val=\"Sommario1\"/></w:pPr><w:r><w:fldChar w:fldCharType=\"begin\"/>"
+        "</w:r><w:r><w:instrText>TOC \\o</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/>"
+        "</w:r><w:r><w:t>Capitolo 1</w:t><w:tab/><w:t>3</w:t><w:br/></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"Sommario1\"/></w:pPr><w:r><w:t>Capitolo 2</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
+        + paragraph("Testo")) << QStringList { "0|Testo" };
+    QTest::newRow("content controls and empty paragraphs")
+        << QByteArray("<w:sdt><w:sdtContent>" + paragraph("Dentro") + "</w:sdtContent></w:sdt><w:p/>")
+        << QStringList { "0|Dentro" };
+}
+
+void TestImportDocx::paragraphs()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, lines);
+    QCOMPARE(linesOf(read(docx(body)).lines), lines);
+}
+
+void TestImportDocx::title_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("core");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("lines");
+
+    const QByteArray core
+        = "<cp:coreProperties xmlns:cp=\"urn:cp\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+          "<dc:title>Dai metadati</dc:title><dc:creator>Anna</dc:creator></cp:coreProperties>";
+    QTest::newRow("from the metadata, title block not lines") << paragraph("Dai metadati", "Titolo")
+            + paragraph("Anna") + paragraph("Capitolo", "Titolo1")
+            + paragraph("Anna") << core << "Dai metadati" << QStringList { "1|Capitolo", "0|Anna" };
+    QTest::newRow("from the Title paragraph") << paragraph("Il libro", "Titolo") + paragraph("Testo")
+                                              << QByteArray() << "Il libro" << QStringList { "0|Testo" };
+    QTest::newRow("none") << paragraph("Testo") << QByteArray() << "" << QStringList { "0|Testo" };
+}
+
+void TestImportDocx::title()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, core);
+    QFETCH(QString, title);
+    QFETCH(QStringList, lines);
+    const book_tools::DocumentText text = read(docx(body, core));
+    QCOMPARE(QString::fromStdU32String(text.title.text), title);
+    QCOMPARE(linesOf(text.lines), lines);
+}
+
+void TestImportDocx::notes()
+{
+    const QByteArray notes = "<w:footnotes " + kNamespace
+        + "><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
+          "<w:footnote w:id=\"2\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\"> La nota."
+          "</w:t></w:r></w:p></w:footnote><w:footnote w:id=\"5\">"
+        + paragraph("Mai citata.") + "</w:footnote></w:footnotes>";
+    const QByteArray archive
+        = document_fixture::zipArchive({ { "word/document.xml",
+                                             documentXml("<w:p><w:r><w:t>Testo</w:t></w:r>"
+                                                         "<w:r><w:footnoteReference w:id=\"2\"/>"
+                                                         "</w:r></w:p>") },
+            { "word/footnotes.xml", notes } });
+    const book_tools::DocumentText text = read(archive);
+    QCOMPARE(text.notes.size(), 1U);
+    QCOMPARE(QString::fromStdU32String(text.notes.front().text), "La nota.");
+    QCOMPARE(text.notes.front().path, "lezione.docx:word/footnotes.xml");
+}
+
+void TestImportDocx::placesLines()
+{
+    const QByteArray archive
+        = docx(paragraph("Uno") + "\n" + paragraph("Due", "Titolo1") + "\n\n" + paragraph("Tre"));
+    const book_tools::DocumentText text = read(archive);
+    QCOMPARE(text.lines.size(), 3U);
+    QCOMPARE(text.lines[0].text.path, "lezione.docx:word/document.xml");
+    QCOMPARE(text.lines[0].text.line, 2L);
+    QCOMPARE(text.lines[1].text.line, 3L);
+    QCOMPARE(text.lines[2].text.line, 5L);
+}
+
+void TestImportDocx::refuses_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not a ZIP archive") << QByteArray("Solo testo.") << "lezione.docx"
+                                       << "not a Word document: the file is not a ZIP archive";
+    QTest::newRow("no word/document.xml") << document_fixture::zipArchive({ { "word/styles.xml", kStyles } })
+                                          << "lezione.docx:word/document.xml"
+                                          << "not in the archive";
+    // The words are the XML parser's.
+    QTest::newRow("document.xml not XML")
+        << document_fixture::zipArchive({ { "word/document.xml", "\x01\x02" } })
+        << "lezione.docx:word/document.xml" << QString();
+}
+
+void TestImportDocx::refuses()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    try {
+        read(archive);
+        QFAIL("read a document that cannot be read");
+    } catch (const book::BookError &e) {
+        QCOMPARE(QString::fromStdString(e.path()), path);
+        if (!message.isEmpty())
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestImportDocx)
+#include "test_import_docx.moc"

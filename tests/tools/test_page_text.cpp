@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page reader's rules for lists, quotations and tables, shared by the
+// EPUB and the HTML import: one small page per rule.
+
+#include "epub_page_text.h"
+#include "epub_xml.h"
+
+#include <QStringList>
+#include <QTest>
+
+namespace {
+
+QStringList pageLines(const QByteArray &html)
+{
+    const book_tools::epub_xml::Document page
+        = book_tools::epub_xml::parseHtml(std::string_view(html.constData(), html.size()), "pagina.xhtml");
+    QStringList lines;
+    for (const book_tools::PageLine &line :
+        book_tools::readPageText(page.get(), "pagina.xhtml", {}, {}).lines)
+        lines.append(QString::fromStdU32String(line.text).simplified());
+    return lines;
+}
+
+} // namespace
+
+class TestPageText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lines_data();
+    void lines();
+};
+
+void TestPageText::lines_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("ordered list numbered")
+        << QByteArray("<ol><li>uno</li><li>due</li></ol>") << QStringList { "1. uno", "2. due" };
+    QTest::newRow("letters from type, start and value")
+        << QByteArray("<ol type=\"a\" start=\"3\"><li>ci</li><li value=\"6\">effe</li><li>gi</li></ol>")
+        << QStringList { "c. ci", "f. effe", "g. gi" };
+    QTest::newRow("capital letters and roman numerals") << QByteArray(
+        "<ol type=\"A\"><li>a</li></ol><ol type=\"i\" start=\"4\"><li>quattro</li></ol>"
+        "<ol type=\"I\" start=\"9\"><li>nove</li></ol>") << QStringList { "A. a", "iv. quattro", "IX. nove" };
+    QTest::newRow("reversed") << QByteArray("<ol reversed=\"\"><li>tre</li><li>due</li><li>uno</li></ol>")
+                              << QStringList { "3. tre", "2. due", "1. uno" };
+    QTest::newRow("item's paragraph and nested list") << QByteArray(
+        "<ol type=\"a\"><li><p>primo</p><ul><li>punto</li></ul></li>"
+        "<li><ol><li>dentro</li></ol></li></ol>") << QStringList { "a. primo", "punto", "1. dentro" };
+    QTest::newRow("notes not numbered")
+        << QByteArray("<section class=\"footnotes\"><ol><li id=\"fn1\">La nota.</li></ol></section>")
+        << QStringList { "La nota." };
+    QTest::newRow("unordered list without numbers")
+        << QByteArray("<ul><li>uno</li><li>due</li></ul>") << QStringList { "uno", "due" };
+    QTest::newRow("quotation in Italian")
+        << QByteArray("<p lang=\"it\">Disse <q>ciao <q>a tutti</q></q>.</p>")
+        << QStringList {
+               "Disse «ciao “a tutti”».",
+           };
+    QTest::newRow("quotation in the page's language") << QByteArray(
+        "<div xml:lang=\"it-IT\"><p>Disse <q>ciao</q>.</p></div><p lang=\"en\"><q>Hi <q>you</q></q></p>")
+                                                      << QStringList { "Disse «ciao».", "“Hi ‘you’”" };
+    QTest::newRow("quotation without a language")
+        << QByteArray("<p><q>Hello</q></p>") << QStringList { "“Hello”" };
+    QTest::newRow("table row one line")
+        << QByteArray("<table><caption>Parole</caption><thead><tr><th>Parola</th><th>Significato</th></tr>"
+                      "</thead><tbody><tr><td><p>casa</p></td><td><p>dove</p><p>si abita</p></td></tr>"
+                      "<tr><td>libro</td><td></td><td>pagine<br/>scritte</td></tr></tbody></table>")
+        << QStringList { "Parole", "Parola – Significato", "casa – dove si abita", "libro – pagine scritte" };
+    QTest::newRow("nested table in its cell's row") << QByteArray(
+        "<table><tr><td>fuori</td><td><table><tr><td>a</td><td>b</td></tr></table></td></tr>"
+        "</table><p>dopo</p>") << QStringList { "fuori – a – b", "dopo" };
+}
+
+void TestPageText::lines()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, lines);
+    QCOMPARE(pageLines("<html><body>" + body + "</body></html>"), lines);
+}
+
+QTEST_GUILESS_MAIN(TestPageText)
+#include "test_page_text.moc"

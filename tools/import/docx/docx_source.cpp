@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "docx_source.h"
+
+#include "docx_numbering.h"
+#include "docx_styles.h"
+#include "book_error.h"
+#include "epub_archive.h"
+#include "epub_xml.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace book_tools {
+
+namespace {
+
+using namespace epub_xml;
+
+std::u32string toU32(const std::string &text)
+{
+    return QString::fromStdString(text).toStdU32String();
+}
+
+bool isBlank(const std::u32string &text)
+{
+    return text.find_first_not_of(U" \t\u00A0") == std::u32string::npos;
+}
+
+xmlNode *firstChild(const xmlNode *parent, std::string_view name)
+{
+    const std::vector<xmlNode *> found = parent ? childElements(parent, name) : std::vector<xmlNode *>();
+    return found.empty() ? nullptr : found.front();
+}
+
+std::string valueOf(const xmlNode *parent, std::string_view child)
+{
+    const xmlNode *found = firstChild(parent, child);
+    return found ? attribute(found, "val").value_or("") : std::string();
+}
+
+// The lines of one part of the document (its body, or a note).
+class DocxWalker
+{
+public:
+    DocxWalker(const DocxStyles &styles, DocxNumbering &numbering, std::string where)
+        : m_styles(styles)
+        , m_numbering(numbering)
+        , m_where(std::move(where))
+    {
+    }
+
+    void walkBlocks(const xmlNode *parent)
+    {
+        for (const xmlNode *child = parent->children; child; child = child->next) {
+            if (isElement(child, "p"))
+                paragraph(child);
+            else if (isElement(child, "tbl"))
+                table(child);
+            else if (isElement(child, "sdt") || isElement(child, "sdtContent")
+                || isElement(child, "customXml") || isElement(child, "ins") || isElement(child, "moveTo"))
+                walkBlocks(child);
+        }
+    }
+
+    std::vector<ReadingLine> lines;
+    std::vector<std::u32string> titles; // the Title-styled paragraphs
+    std::vector<std::string> noteIds; // "footnote:ID" and "endnote:ID", as referenced
+    int contentsPages = 0; // 1 when the document has a table of contents
+
+private:
+    void paragraph(const xmlNode *element)
+    {
+        const xmlNode *properties = firstChild(element, "pPr");
+        const std::string styleId = valueOf(properties, "pStyle");
+        if (m_rowDepth > 0) {
+            addText(U" ", element);
+            walkInline(element);
+            return;
+        }
+        if (m_styles.isContents(styleId)) {
+            // The entries of a table of contents are the result of its
+            // field: walked, so that the field still ends, but no lines.
+            m_silent = true;
+            walkInline(element);
+            m_silent = false;
+            contentsPages = 1;
+            return;
+        }
+        const std::optional<int> ownLevel = docxOutlineLevel(properties);
+        m_level = ownLevel ? *ownLevel : m_styles.headingLevel(styleId);
+        std::optional<DocxNumberingRef> ref = docxNumberingOf(properties);
+        if (!ref)
+            ref = m_styles.numbering(styleId);
+        const std::u32string label = ref ? m_numbering.nextLabel(*ref) : std::u32string();
+        if (!label.empty())
+            m_label = label + U" ";
+        walkInline(element);
+        if (m_styles.isTitle(styleId)) {
+            if (!isBlank(m_text))
+                titles.push_back(normalisedText(m_text, m_where, m_line).text);
+            m_text.clear();
+        }
+        endLine();
+        m_level = 0;
+        m_label.clear();
+    }
+
+    void table(const xmlNode *element)
+    {
+        // A nested table's rows go into the row of the cell that holds it.
+        const bool nested = m_rowDepth > 0;
+        for (const xmlNode *row : partsOf(element, "tr")) {
+            ++m_rowDepth;
+            for (const xmlNode *cell : partsOf(row, "tc")) {
+                m_separator = !isBlank(m_text);
+                walkBlocks(cell);
+            }
+            --m_rowDepth;
+            m_separator = false;
+            if (!nested)
+                endLine();
+        }
+    }
+
+    // The rows of a table or the cells of a row, also those inside content
+    // controls.
+    static std::vector<const xmlNode *> partsOf(const xmlNode *parent, std::string_view name)
+    {
+        std::vector<const xmlNode *> parts;
+        for (const xmlNode *child = parent->children; child; child = child->next) {
+            if (isElement(child, name)) {
+                parts.push_back(child);
+            } else if (isElement(child, "sdt") || isElement(child, "sdtContent")
+                || isElement(child, "customXml")) {
+                const std::vector<const xmlNode *> inner = partsOf(child, name);
+                parts.insert(parts.end(), inner.begin(), inner.end());
+            }
+        }
+        return parts;
+    }
+
+    void walkInline(const xmlNode *parent)
+    {
+        for (const xmlNode *child = parent->children; child; child = child->next) {
+            if (isElement(child, "r"))
+                run(child);
+            else if (isElement(child, "hyperlink") || isElement(child, "smartTag")
+                || isElement(child, "customXml") || isElement(child, "ins") || isElement(child, "moveTo")
+                || isElement(child, "fldSimple") || isElement(child, "sdt") || isElement(child, "sdtContent")
+                || isElement(child, "bdo") || isElement(child, "dir"))
+                walkInline(child);
+        }
+    }
+
+    void run(const xmlNode *element)
+    {
+        if (firstChild(firstChild(element, "rPr"), "vanish"))
+            return; // hidden text
+        for (const xmlNode *child = element->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE)
+                continue;
+            const std::string_view name = localNameOf(child->name);
+            if (name == "fldChar") {
+                const std::string type = attribute(child, "fldCharType").value_or("");
+                if (type == "begin")
+                    m_fields.push_back(false);
+                else if (type == "separate" && !m_fields.empty())
+                    m_fields.back() = true;
+                else if (type == "end" && !m_fields.empty())
+                    m_fields.pop_back();
+            } else if (!m_fields.empty() && !m_fields.back()) {
+                continue; // a field's instruction, not its result
+            } else if (name == "t") {
+                addText(toU32(textOf(child)), child);
+            } else if (name == "tab" || name == "ptab") {
+                addText(U" ", child);
+            } else if (name == "noBreakHyphen") {
+                addText(U"-", child);
+            } else if (name == "br" || name == "cr") {
+                if (m_rowDepth > 0 || m_level > 0)
+                    addText(U" ", child);
+                else
+                    endLine();
+            } else if (name == "footnoteReference" || name == "endnoteReference") {
+                noteIds.push_back(
+                    std::string(name.substr(0, name.size() - 9)) + ":" + attribute(child, "id").value_or(""));
+            }
+        }
+    }
+
+    void addText(const std::u32string &text, const xmlNode *node)
+    {
+        if (m_silent)
+            return;
+        if (isBlank(text)) {
+            m_text += text;
+            return;
+        }
+        if (m_separator) {
+            m_text += U" \u2013 ";
+            m_separator = false;
+        }
+        if (isBlank(m_text)) {
+            m_line = lineOf(node);
+            m_text = m_label + m_text;
+            m_label.clear();
+        }
+        m_text += text;
+    }
+
+    void endLine()
+    {
+        if (!isBlank(m_text))
+            lines.push_back(ReadingLine { normalisedText(m_text, m_where, m_line), m_level, 0, false, {} });
+        m_text.clear();
+    }
+
+    const DocxStyles &m_styles;
+    DocxNumbering &m_numbering;
+    std::string m_where;
+    std::u32string m_text;
+    long m_line = 0;
+    int m_level = 0;
+    std::u32string m_label; // the list number, written before the paragraph's first text
+    int m_rowDepth = 0;
+    bool m_separator = false; // a cell's text follows another's
+    std::vector<bool> m_fields; // per open field: its result has begun
+    bool m_silent = false; // in a table of contents
+};
+
+// The archive, refused in the words of its format when it is none.
+EpubArchive openArchive(const std::string &path, std::optional<std::string_view> bytes)
+{
+    if (bytes && !bytes->starts_with("PK\x03\x04"))
+        throw book::BookError("not a Word document: the file is not a ZIP archive", path);
+    return EpubArchive(path, bytes);
+}
+
+epub_xml::Document optionalPart(
+    const EpubArchive &archive, const std::string &path, const std::string &member)
+{
+    if (!archive.has(member))
+        return nullptr;
+    return parseXml(archive.read(member), path + ":" + member);
+}
+
+SourceText metadataText(xmlDoc *core, std::string_view name, const std::string &where)
+{
+    xmlNode *element = core ? findFirst(xmlDocGetRootElement(core), name) : nullptr;
+    return normalisedText(
+        element ? toU32(textOf(element)) : std::u32string(), where, element ? lineOf(element) : 0);
+}
+
+// The notes' text, one line per paragraph, in the order of their references.
+std::vector<SourceText> notesOf(const EpubArchive &archive, const std::string &path, const DocxStyles &styles,
+    DocxNumbering &numbering, const std::vector<std::string> &noteIds)
+{
+    std::vector<SourceText> notes;
+    for (const std::string kind : { "footnote", "endnote" }) {
+        const std::string member = "word/" + kind + "s.xml";
+        const epub_xml::Document part = optionalPart(archive, path, member);
+        if (!part)
+            continue;
+        for (xmlNode *note : childElements(xmlDocGetRootElement(part.get()), kind)) {
+            const std::string id = kind + ":" + attribute(note, "id").value_or("");
+            if (std::find(noteIds.begin(), noteIds.end(), id) == noteIds.end())
+                continue;
+            DocxWalker walker(styles, numbering, path + ":" + member);
+            walker.walkBlocks(note);
+            for (ReadingLine &line : walker.lines)
+                notes.push_back(std::move(line.text));
+        }
+    }
+    return notes;
+}
+
+} // namespace
+
+DocumentText readDocxDocument(const std::string &path, std::optional<std::string_view> bytes)
+{
+    const EpubArchive archive = openArchive(path, bytes);
+    const std::string documentMember = "word/document.xml";
+    const epub_xml::Document document = parseXml(archive.read(documentMember), path + ":" + documentMember);
+    const epub_xml::Document stylesPart = optionalPart(archive, path, "word/styles.xml");
+    const epub_xml::Document numberingPart = optionalPart(archive, path, "word/numbering.xml");
+    const epub_xml::Document core = optionalPart(archive, path, "docProps/core.xml");
+    const DocxStyles styles(stylesPart.get());
+    DocxNumbering numbering(numberingPart.get());
+
+    DocxWalker walker(styles, numbering, path + ":" + documentMember);
+    if (xmlNode *body = findFirst(xmlDocGetRootElement(document.get()), "body"))
+        walker.walkBlocks(body);
+
+    DocumentText text;
+    const std::string corePath = path + ":docProps/core.xml";
+    text.title = metadataText(core.get(), "title", corePath);
+    if (text.title.text.empty() && !walker.titles.empty())
+        text.title = normalisedText(walker.titles.front(), path + ":" + documentMember, 0);
+    SourceText creator = metadataText(core.get(), "creator", corePath);
+    if (!creator.text.empty())
+        text.frontLines.push_back(creator);
+    // A title block before the first heading (pandoc's Author paragraph).
+    for (ReadingLine &line : walker.lines) {
+        if (line.headingLevel > 0)
+            break;
+        line.leftOut = line.text.text == text.title.text || line.text.text == creator.text;
+    }
+    std::erase_if(walker.lines, [](const ReadingLine &line) { return line.leftOut; });
+    text.lines = std::move(walker.lines);
+    text.notes = notesOf(archive, path, styles, numbering, walker.noteIds);
+    if (walker.contentsPages > 0)
+        text.leftOut.pages.push_back("contents");
+    return text;
+}
+
+} // namespace book_tools
