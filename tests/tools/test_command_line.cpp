@@ -70,6 +70,8 @@ void TestCommandLine::rejectsUsage_data()
         "due" } << QByteArray("import: --level needs a whole number from 1 to 9, not 'due'");
     QTest::newRow("import notes neither keep nor drop") << QStringList { "import", "a.epub", "a.txt",
         "--notes", "tieni" } << QByteArray("import: --notes takes keep or drop, not 'tieni'");
+    QTest::newRow("import lines neither paragraphs nor sentences") << QStringList { "import", "a.md", "a.txt",
+        "--lines", "frasi" } << QByteArray("import: --lines takes paragraphs or sentences, not 'frasi'");
     QTest::newRow("import title without value") << QStringList { "import", "a.epub", "a.txt", "--title" }
                                                 << QByteArray("import: --title needs a value");
     QTest::newRow("import list with a book") << QStringList { "import", "--list", "a.epub",
@@ -191,12 +193,12 @@ void TestCommandLine::readsImportOptions()
 void TestCommandLine::readsImportChoices()
 {
     const auto request = book_tools::parseCommandLine({ "import", "--list", "--level", "2", "--notes=keep",
-        "--replace", "--title", "--force", "--author=Anna Neri", "libro.epub" });
+        "--replace", "--title", "--force", "--author=Anna Neri", "--lines=sentences", "libro.epub" });
 
     const auto *options = std::get_if<book_tools::ImportOptions>(&request);
     QVERIFY(options);
     QCOMPARE(options->sourcePath, std::string("libro.epub"));
-    QVERIFY(options->list && options->replace && options->keepNotes && !options->force);
+    QVERIFY(options->list && options->replace && options->keepNotes && options->sentences && !options->force);
     QCOMPARE(options->level, 2);
     QCOMPARE(options->title.value_or(""), std::string("--force")); // a value, whatever it looks like
     QCOMPARE(options->author.value_or(""), std::string("Anna Neri"));

@@ -89,6 +89,12 @@ void TestImportText::writesBook_data()
         << QByteArray("Libro\n5\n[1]\nLibro\n----------\n"
                       "[2]\nPrimo capitolo (3)\nSecondo (4)\nTerzo (5)\n----------\n"
                       "[3]\na\n----------\n[4]\nb\n----------\n[5]\nc\n----------\n");
+    QTest::newRow("lines taken literally after a backslash")
+        << QByteArray("# Titolo\n## Uno\n\\# commento\n  \\## non un capitolo\n\\\\\n\\\\ resta\n")
+        << replacedIn(kShortBook, "testo\n", "# commento\n## non un capitolo\n\\\n\\ resta\n");
+    QTest::newRow("a literal line among the front lines")
+        << QByteArray("# Titolo\n\\# non un titolo\n## Uno\ntesto\n")
+        << replacedIn(kShortBook, "[1]\n", "[1]\n# non un titolo\n");
     QTest::newRow("chapter without text")
         << QByteArray("# Titolo\n## Uno\n\n") << replacedIn(kShortBook, "testo\n", "");
 }
@@ -125,12 +131,16 @@ void TestImportText::reportsEveryError_data()
         << QByteArrayList {
                "testo.txt:2:1: error: no title: the first line that is not empty must be the title, '# "
                "Title'",
-               "testo.txt:3:1: error: a title line must be the first line that is not empty",
+               "testo.txt:3:1: error: a title line must be the first line that is not empty; did you mean "
+               "'## '? "
+               "write '\\#' for a literal line",
            };
-    QTest::newRow("second title") << QByteArray("# Titolo\n## Uno\ntesto\n  # Altro\n")
-                                  << QByteArrayList {
-                                         "testo.txt:4:3: error: a second title line; the title is on line 1",
-                                     };
+    QTest::newRow("second title")
+        << QByteArray("# Titolo\n## Uno\ntesto\n  # Altro\n")
+        << QByteArrayList {
+               "testo.txt:4:3: error: a second title line; the title is on line 1; did you mean '## '? write "
+               "'\\#' for a literal line",
+           };
     QTest::newRow("empty title") << QByteArray("#\n## Uno\ntesto\n")
                                  << QByteArrayList { "testo.txt:1:1: error: the title is empty" };
     QTest::newRow("no chapter")

@@ -50,7 +50,7 @@ struct CommandShape
 const CommandShape kCheckShape = { "check", false, false, true, "" };
 const CommandShape kScrambleShape = { "scramble", true, true, false, "scramble: one book file at a time" };
 const CommandShape kImportShape = { "import", true, true, false, "", { "--replace", "--list" },
-    { "--level", "--notes", "--title", "--author" } };
+    { "--level", "--notes", "--title", "--author", "--lines" } };
 const CommandShape kInstallShape = { "install", false, true, false, "install: one book file at a time" };
 
 struct Arguments
@@ -157,6 +157,11 @@ ImportOptions parseImport(const std::vector<std::string> &args)
             throw UsageError("import: --notes takes keep or drop, not '" + notes->second + "'");
         options.keepNotes = notes->second == "keep";
     }
+    if (const auto lines = parsed.values.find("--lines"); lines != parsed.values.end()) {
+        if (lines->second != "paragraphs" && lines->second != "sentences")
+            throw UsageError("import: --lines takes paragraphs or sentences, not '" + lines->second + "'");
+        options.sentences = lines->second == "sentences";
+    }
     if (const auto title = parsed.values.find("--title"); title != parsed.values.end())
         options.title = title->second;
     if (const auto author = parsed.values.find("--author"); author != parsed.values.end())
@@ -217,6 +222,7 @@ std::string usageText()
        frasorio-libro scramble BOOK.txt [--seed N] [--force]
        frasorio-libro import SOURCE BOOK.txt [--seed N] [--force] [--replace]
                       [--level N] [--notes keep|drop] [--title T] [--author A]
+                      [--lines paragraphs|sentences]
        frasorio-libro import --list SOURCE [options as above]
        frasorio-libro install BOOK.txt [--force]
        frasorio-libro --help | --version
@@ -248,20 +254,43 @@ Commands:
 
   import SOURCE BOOK.txt [--seed N] [--force] [--replace] [--level N]
          [--notes keep|drop] [--title TEXT] [--author TEXT]
+         [--lines paragraphs|sentences]
   import --list SOURCE [the same options]
       Writes BOOK.txt and BOOK.tx2 (scrambled as by scramble) from SOURCE,
       prints what the book holds and what was left out ("book written: 12
       chapters, 3,411 lines; left out: 2 pages (cover, contents), 40
-      notes"), then checks the pair as check does. SOURCE is an EPUB (2 or
-      3) when its name ends in .epub, else plain UTF-8 text:
+      notes"), then checks the pair as check does. SOURCE is the document
+      you have, its format told by what the file holds before its name:
+      Word (.docx), LibreOffice Writer (.odt), a web page (.html), Markdown
+      as pandoc reads it (.md), an EPUB 2 or 3 (.epub), else plain text.
+      Every format gives the same book by the same rules. The title and
+      authors come from the metadata (document properties, <title>, a
+      Markdown YAML block with title: and author: or % title lines); without
+      a title there, one heading above all others is the title and its own
+      text the front lines. Chapters come from headings (heading styles in
+      any language, h1-h6, Markdown # and underlined headings, an EPUB's
+      contents): a heading with no heading below it is a chapter; a heading
+      with headings below it (a part) keeps its own text before the first
+      of them as a chapter; text before the first heading, or a document
+      without headings, is a chapter named by the title. Each paragraph is
+      a line (Markdown joins a paragraph's lines as pandoc does; a line
+      ending in \ or two blanks ends a line); a verse of a line block
+      (| verse) and each line of a code block stay lines; a list item is a
+      line, an ordered one with its number or letter ("a. ..."); a table
+      row is one line, its cells joined by " – "; a <q> quotation gets
+      the document's quotation marks (« » in Italian, “ ” otherwise). Any
+      line over 300 characters gets a warning at its place in the source.
+      Plain UTF-8 text, and a Markdown file in this form without metadata
+      block, is read line by line:
           # Title
           Author, source (optional lines)
           ## First chapter name
           Lines of the first chapter...
           ## Second chapter name
           ...
-      Tabs and no-break spaces become blanks, runs of blanks one blank, and
-      blanks at either end of a line go.
+      A line that starts with \ is the rest of it as it stands (\# is a
+      line, not a title). Tabs and no-break spaces become blanks, runs of
+      blanks one blank, and blanks at either end of a line go.
       An EPUB's title and authors come from its metadata. Its chapters come
       from its table of contents at every level: each entry without
       entries below it is a chapter; an entry with entries below it (a
@@ -300,9 +329,13 @@ Commands:
                  one (a dotless i as i, a not-equal sign as !=, Cyrillic
                  as Latin letters; emoji dropped), with one warning per
                  character
-      --level N  the EPUB's chapters are its contents entries of depth N or
-                 less (1: the top level), each with the text of those below
+      --level N  the chapters are the headings (an EPUB's contents entries)
+                 of depth N or less (1: the top level), each with the text
+                 of those below
       --notes keep  the notes as a last chapter "Note" (default: drop)
+      --lines sentences  a line per sentence instead of per paragraph
+                 (ICU's sentence boundaries; Italian abbreviations such
+                 as ecc., pag., sig., dott., prof., es. end none)
       --title TEXT, --author TEXT  instead of the source's title and front
                  lines; an EPUB without a title otherwise takes its first
                  page title, with a warning

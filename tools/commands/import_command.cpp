@@ -15,6 +15,7 @@
 #include "pair_check.h"
 #include "pair_writer.h"
 #include "plain_text_source.h"
+#include "sentence_lines.h"
 #include "source_check.h"
 #include "source_reader.h"
 #include "text_file.h"
@@ -136,7 +137,11 @@ SourceReading readSource(const ImportOptions &options, bool &unwritableCharacter
         book.title = givenText(*options.title, "--title");
     if (options.author)
         book.frontLines = { givenText(*options.author, "--author") };
-    Diagnostics repairs = repairChapterNames(book, path);
+    if (options.sentences)
+        splitIntoSentences(book);
+    Diagnostics repairs = longLineWarnings(book, !options.sentences);
+    const Diagnostics names = repairChapterNames(book, path);
+    repairs.insert(repairs.end(), names.begin(), names.end());
     const Diagnostics characters = repairCharacters(book, path, options.replace);
     unwritableCharacters = countErrors(characters) > 0;
     repairs.insert(repairs.end(), characters.begin(), characters.end());

@@ -12,7 +12,7 @@ namespace book_tools {
 
 struct ImportOptions
 {
-    std::string sourcePath; // plain UTF-8 text, or an EPUB when the name ends in ".epub"
+    std::string sourcePath; // any format sourceFormat tells
     std::string bookPath;
     std::uint32_t seed = kDefaultSeed;
     bool force = false; // replace an existing book or companion file; write a book missing words
@@ -20,12 +20,15 @@ struct ImportOptions
     bool keepNotes = false; // notes as a last chapter instead of left out
     bool replace = false; // characters with no Windows-1252 form written as close ones
     bool list = false; // print the chapters, write nothing
+    bool sentences = false; // a line per sentence instead of per paragraph
     std::optional<std::string> title; // instead of the source's
     std::optional<std::string> author; // instead of the source's front lines
 };
 
-// The "import" command: reads the source (readPlainTextSource or
-// readEpubSource), puts in the title and author given, repairs chapter
+// The "import" command: reads the source (the reader sourceFormat
+// chooses), puts in the title and author given, with sentences cuts its
+// lines into sentences (splitIntoSentences) and warns of long lines
+// (longLineWarnings), repairs chapter
 // names and, with replace, characters (repairChapterNames,
 // repairCharacters), checks it (checkSourceBook, missingWordsError unless
 // force), and with list prints its chapters (chapterListing) and writes

@@ -1,6 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "markdown_source.h"
 
+#include "encoding_check.h"
+#include "markdown_inline.h"
+
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+
 namespace book_tools {
 
 namespace {
@@ -33,6 +42,524 @@ bool isTitleLine(std::string_view line)
     return text == "#" || text.starts_with("# ") || text.starts_with("#\t");
 }
 
+bool isBlank(const MarkdownText &line)
+{
+    return line.text.find_first_not_of(U" \t") == std::u32string::npos;
+}
+
+std::size_t indentOf(const MarkdownText &line)
+{
+    std::size_t width = 0;
+    for (const char32_t c : line.text) {
+        if (c == U' ')
+            ++width;
+        else if (c == U'\t')
+            width += 4 - width % 4;
+        else
+            break;
+    }
+    return width;
+}
+
+// A line made of one character repeated at least three times, blanks
+// between allowed (a rule, a setext underline, a table border).
+bool isRunOf(const MarkdownText &line, std::u32string_view characters, bool blanksInside)
+{
+    std::size_t count = 0;
+    char32_t seen = 0;
+    for (const char32_t c : line.text) {
+        if (c == U' ' || c == U'\t') {
+            if (blanksInside || count == 0)
+                continue;
+            return false;
+        }
+        if (characters.find(c) == std::u32string_view::npos || (seen && c != seen))
+            return false;
+        seen = c;
+        ++count;
+    }
+    return count >= 3 || (count >= 1 && !blanksInside);
+}
+
+// "|", ":", "-" and "+" with at least one "-": a pipe table's separator.
+bool isTableSeparator(const MarkdownText &line)
+{
+    return line.text.find(U'-') != std::u32string::npos && line.text.find(U'|') != std::u32string::npos
+        && line.text.find_first_not_of(U"|:-+ \t") == std::u32string::npos;
+}
+
+struct ListMarker
+{
+    std::size_t length = 0; // of the marker and its blanks
+    bool ordered = false;
+    char32_t style = 0; // '1', 'a' or 'A'
+    long number = 0;
+    std::u32string delimiter; // "." or ")"
+};
+
+std::optional<ListMarker> listMarker(const MarkdownText &line)
+{
+    const std::u32string &text = line.text;
+    const std::size_t start = text.find_first_not_of(U" \t");
+    if (start == std::u32string::npos)
+        return std::nullopt;
+    const auto blanksAfter = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < text.size() && (text[end] == U' ' || text[end] == U'\t'))
+            ++end;
+        return end;
+    };
+    const char32_t first = text[start];
+    if (first == U'-' || first == U'*' || first == U'+') {
+        const std::size_t end = blanksAfter(start + 1);
+        if (end == start + 1 || end == text.size())
+            return std::nullopt;
+        return ListMarker { end, false, 0, 0, {} };
+    }
+    std::size_t at = start;
+    ListMarker marker { 0, true, U'1', 0, U"." };
+    while (at < text.size() && at - start < 9 && text[at] >= U'0' && text[at] <= U'9')
+        marker.number = marker.number * 10 + long(text[at++] - U'0');
+    if (at == start && at < text.size() && QChar::isLetter(text[at]) && text[at] < 0x80) {
+        marker.style = text[at] >= U'a' ? U'a' : U'A';
+        marker.number = long(text[at] - marker.style) + 1;
+        ++at;
+    } else if (at == start && at < text.size() && text[at] == U'#') {
+        ++at;
+        marker.number = -1;
+    }
+    if (at == start || at >= text.size() || (text[at] != U'.' && text[at] != U')'))
+        return std::nullopt;
+    marker.delimiter = text.substr(at, 1);
+    const std::size_t end = blanksAfter(at + 1);
+    // A capital and a period need two blanks: "B. Russell" is a name.
+    const std::size_t needed = marker.style == U'A' && text[at] == U'.' ? 2 : 1;
+    if (end - (at + 1) < needed || end == text.size())
+        return std::nullopt;
+    marker.length = end;
+    return marker;
+}
+
+// Numbers an ordered list as pandoc does: from its first item's number,
+// one more for each item after.
+class ListNumbering
+{
+public:
+    std::u32string label(const ListMarker &marker, std::size_t indent)
+    {
+        auto &[style, next] = m_lists[indent];
+        for (auto deeper = m_lists.upper_bound(indent); deeper != m_lists.end();)
+            deeper = m_lists.erase(deeper);
+        // Another style or delimiter starts another list.
+        const std::u32string kind = marker.style + marker.delimiter;
+        if (style != kind || next <= 0)
+            next = marker.number < 0 ? 1 : marker.number;
+        style = kind;
+        const long number = next++;
+        if (marker.style == U'1')
+            return QString::number(number).toStdU32String() + marker.delimiter + U" ";
+        if (number > 26)
+            return {};
+        return std::u32string(1, char32_t(marker.style + char32_t(number - 1))) + marker.delimiter + U" ";
+    }
+    void end() { m_lists.clear(); }
+
+private:
+    std::map<std::size_t, std::pair<std::u32string, long>>
+        m_lists; // by indent: style and delimiter, next number
+};
+
+MarkdownText decodedLine(std::string_view bytes, const std::string &path, long line, Diagnostics &found)
+{
+    if (!isValidUtf8(bytes)) {
+        found.push_back(makeError(path, line, "not UTF-8 text; save the file as UTF-8"));
+    }
+    const QList<uint> codePoints = QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toUcs4();
+    MarkdownText text { std::u32string(codePoints.begin(), codePoints.end()), {}, line };
+    for (std::size_t i = 0; i < text.text.size(); ++i)
+        text.columns.push_back(long(i) + 1);
+    return text;
+}
+
+// The text after the first count characters, or after the blanks.
+MarkdownText rest(const MarkdownText &line, std::size_t count)
+{
+    count = std::min(count, line.text.size());
+    return { line.text.substr(count), { line.columns.begin() + std::ptrdiff_t(count), line.columns.end() },
+        line.line };
+}
+
+MarkdownText withoutIndent(const MarkdownText &line, std::size_t width)
+{
+    std::size_t i = 0;
+    std::size_t seen = 0;
+    while (i < line.text.size() && seen < width && (line.text[i] == U' ' || line.text[i] == U'\t')) {
+        seen += line.text[i] == U'\t' ? 4 - seen % 4 : 1;
+        ++i;
+    }
+    return rest(line, i);
+}
+
+// A block quote's ">" markers go: its text reads as any other.
+MarkdownText withoutQuoteMarkers(MarkdownText line)
+{
+    for (;;) {
+        const std::size_t start = line.text.find_first_not_of(U" ");
+        if (start == std::u32string::npos || start > 3 || line.text[start] != U'>')
+            return line;
+        line = rest(line, start + 1 + (start + 1 < line.text.size() && line.text[start + 1] == U' ' ? 1 : 0));
+    }
+}
+
+std::u32string trimmed(std::u32string text)
+{
+    const std::size_t start = text.find_first_not_of(U" \t");
+    if (start == std::u32string::npos)
+        return {};
+    const std::size_t end = text.find_last_not_of(U" \t");
+    return text.substr(start, end - start + 1);
+}
+
+// The value of a YAML scalar: quotes taken off.
+std::u32string yamlScalar(std::u32string value)
+{
+    value = trimmed(std::move(value));
+    if (value.size() >= 2 && (value.front() == U'"' || value.front() == U'\'')
+        && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+class MarkdownReader
+{
+public:
+    MarkdownReader(const std::string &path, std::string_view bytes, Diagnostics &found)
+        : m_path(path)
+    {
+        long number = 0;
+        for (const std::string_view line : lineViews(bytes))
+            m_lines.push_back(decodedLine(line, path, ++number, found));
+        for (const MarkdownText &line : m_lines)
+            m_inline.collectReference(line.text);
+    }
+
+    DocumentText read()
+    {
+        std::size_t i = readMetadata();
+        while (i < m_lines.size())
+            i = readBlock(i);
+        endParagraph();
+        m_document.notes = m_inline.takeNotes(m_path);
+        return std::move(m_document);
+    }
+
+private:
+    std::size_t readMetadata()
+    {
+        if (m_lines.empty())
+            return 0;
+        const std::u32string first = trimmed(m_lines[0].text);
+        if (first == U"---" && m_lines.size() > 1 && !isBlank(m_lines[1])) {
+            for (std::size_t end = 1; end < m_lines.size(); ++end) {
+                const std::u32string line = trimmed(m_lines[end].text);
+                if (line == U"---" || line == U"...") {
+                    readYaml(1, end);
+                    return end + 1;
+                }
+            }
+            return 0;
+        }
+        std::size_t i = 0;
+        int field = 0;
+        while (i < m_lines.size() && m_lines[i].text.starts_with(U"%")) {
+            MarkdownText value = rest(m_lines[i], 1);
+            while (
+                i + 1 < m_lines.size() && m_lines[i + 1].text.starts_with(U" ") && !isBlank(m_lines[i + 1])) {
+                value.text += m_lines[++i].text;
+                value.columns.clear();
+            }
+            if (field == 0)
+                m_document.title = inlineText(value);
+            else if (field == 1)
+                addAuthors(value, U';');
+            ++field;
+            ++i;
+        }
+        return i;
+    }
+
+    void readYaml(std::size_t start, std::size_t end)
+    {
+        std::u32string key;
+        for (std::size_t i = start; i < end; ++i) {
+            const MarkdownText &line = m_lines[i];
+            const std::size_t colon = line.text.find(U':');
+            const bool topLevel = !line.text.empty() && line.text[0] != U' ' && line.text[0] != U'-';
+            if (topLevel && colon != std::u32string::npos) {
+                key = trimmed(line.text.substr(0, colon));
+                MarkdownText value = rest(line, colon + 1);
+                value.text = yamlScalar(value.text);
+                value.columns.clear();
+                if (value.text.empty())
+                    continue;
+                if (key == U"title")
+                    m_document.title = inlineText(value);
+                else if (key == U"lang")
+                    m_inline.setLanguage(value.text);
+                else if (key == U"author" && value.text.front() == U'[' && value.text.back() == U']')
+                    addAuthors({ value.text.substr(1, value.text.size() - 2), {}, value.line }, U',');
+                else if (key == U"author")
+                    addAuthors(value, 0);
+            } else if (key == U"author" && trimmed(line.text).starts_with(U"- ")) {
+                MarkdownText value { yamlScalar(trimmed(line.text).substr(2)), {}, line.line };
+                addAuthors(value, 0);
+            }
+        }
+    }
+
+    void addAuthors(const MarkdownText &value, char32_t separator)
+    {
+        std::size_t start = 0;
+        while (start <= value.text.size()) {
+            std::size_t end = separator ? value.text.find(separator, start) : std::u32string::npos;
+            if (end == std::u32string::npos)
+                end = value.text.size();
+            SourceText author
+                = inlineText({ yamlScalar(value.text.substr(start, end - start)), {}, value.line });
+            if (!author.text.empty())
+                m_document.frontLines.push_back(std::move(author));
+            start = end + 1;
+        }
+    }
+
+    SourceText inlineText(const MarkdownText &text) { return m_inline.sourceText(text, m_path); }
+
+    void addLine(const MarkdownText &text, int headingLevel = 0)
+    {
+        SourceText line = inlineText(text);
+        if (!line.text.empty())
+            m_document.lines.push_back({ std::move(line), headingLevel, 0, false, {} });
+    }
+
+    void addLiteralLine(const MarkdownText &text)
+    {
+        m_document.lines.push_back(
+            { normalisedText(text.text, m_path, text.line, text.columns), 0, 0, false, {} });
+    }
+
+    void endParagraph()
+    {
+        if (m_paragraph)
+            addLine(*m_paragraph);
+        m_paragraph.reset();
+    }
+
+    // A paragraph's lines join with a blank; a line ending in "\" or two
+    // blanks ends a line of the book.
+    void continueParagraph(MarkdownText line)
+    {
+        const bool hardBreak = line.text.ends_with(U"\\") || line.text.ends_with(U"  ");
+        if (line.text.ends_with(U"\\")) {
+            line.text.pop_back();
+            if (!line.columns.empty())
+                line.columns.pop_back();
+        }
+        if (!m_paragraph) {
+            m_paragraph = line;
+        } else {
+            if (!m_paragraph->columns.empty())
+                m_paragraph->startColumn = m_paragraph->columns.front();
+            m_paragraph->text += U' ';
+            m_paragraph->text += line.text;
+            m_paragraph->columns.clear();
+        }
+        if (hardBreak)
+            endParagraph();
+    }
+
+    std::size_t readFence(std::size_t i, const MarkdownText &line)
+    {
+        const std::u32string text = trimmed(line.text);
+        const char32_t fence = text[0];
+        const std::size_t length = std::min(text.find_first_not_of(fence), text.size());
+        std::size_t k = i + 1;
+        for (; k < m_lines.size(); ++k) {
+            const std::u32string closing = trimmed(m_lines[k].text);
+            if (closing.size() >= length && closing.find_first_not_of(fence) == std::u32string::npos)
+                return k + 1;
+            addLiteralLine(m_lines[k]);
+        }
+        return k;
+    }
+
+    std::size_t readTable(std::size_t i)
+    {
+        for (std::size_t k = i; k < m_lines.size(); ++k) {
+            const MarkdownText line = withoutQuoteMarkers(m_lines[k]);
+            if (isBlank(line) || line.text.find(U'|') == std::u32string::npos)
+                return k;
+            if (isTableSeparator(line))
+                continue;
+            addLine(m_inline.tableRow(line));
+        }
+        return m_lines.size();
+    }
+
+    std::size_t readFootnote(std::size_t i, const MarkdownText &line, std::size_t close)
+    {
+        MarkdownText note = rest(line, close + 2);
+        std::size_t k = i + 1;
+        for (; k < m_lines.size(); ++k) {
+            const MarkdownText &next = m_lines[k];
+            const bool blank = isBlank(next);
+            if (!blank && indentOf(next) == 0)
+                break;
+            if (blank && (k + 1 >= m_lines.size() || indentOf(m_lines[k + 1]) < 4))
+                break;
+            note.text += U' ' + next.text;
+        }
+        note.columns.clear();
+        m_inline.addNote(note);
+        return k;
+    }
+
+    std::optional<int> atxLevel(const MarkdownText &line) const
+    {
+        const std::u32string &text = line.text;
+        const std::size_t start = text.find_first_not_of(U' ');
+        if (start == std::u32string::npos || start > 3 || text[start] != U'#')
+            return std::nullopt;
+        const std::size_t end = text.find_first_not_of(U'#', start);
+        const std::size_t level = (end == std::u32string::npos ? text.size() : end) - start;
+        if (level > 6 || (end != std::u32string::npos && text[end] != U' ' && text[end] != U'\t'))
+            return std::nullopt;
+        return int(level);
+    }
+
+    void addHeading(MarkdownText line, int level)
+    {
+        // Closing "#"s and pandoc's attributes ("{#id .class}") are no text.
+        std::size_t end = line.text.find_last_not_of(U" \t");
+        if (end != std::u32string::npos && line.text[end] == U'}') {
+            const std::size_t open = line.text.rfind(U'{', end);
+            if (open != std::u32string::npos)
+                end = open == 0 ? std::u32string::npos : line.text.find_last_not_of(U" \t", open - 1);
+        }
+        if (end != std::u32string::npos && line.text[end] == U'#') {
+            const std::size_t hashes = line.text.find_last_not_of(U'#', end);
+            if (hashes == std::u32string::npos || line.text[hashes] == U' ')
+                end = hashes == std::u32string::npos ? hashes : line.text.find_last_not_of(U" \t", hashes);
+        }
+        const std::size_t length = end == std::u32string::npos ? 0 : end + 1;
+        line.text.resize(length);
+        line.columns.resize(std::min(line.columns.size(), length));
+        SourceText heading = inlineText(line);
+        m_document.lines.push_back({ std::move(heading), level, 0, false, {} });
+    }
+
+    std::size_t readBlock(std::size_t i)
+    {
+        const MarkdownText line = withoutQuoteMarkers(m_lines[i]);
+        if (isBlank(line)) {
+            endParagraph();
+            m_afterBlank = true;
+            return i + 1;
+        }
+        const bool afterBlank = std::exchange(m_afterBlank, false);
+        const std::optional<ListMarker> marker = listMarker(line);
+        if (m_paragraph && !(m_inList && marker)) {
+            continueParagraph(withoutIndent(line, 4));
+            return i + 1;
+        }
+        const std::size_t indent = indentOf(line);
+        if (indent >= 4 && !m_inList && !marker) {
+            std::size_t k = i;
+            std::size_t lastText = i;
+            for (; k < m_lines.size() && (isBlank(m_lines[k]) || indentOf(m_lines[k]) >= 4); ++k) {
+                if (!isBlank(m_lines[k]))
+                    lastText = k;
+            }
+            for (std::size_t c = i; c <= lastText; ++c)
+                addLiteralLine(withoutIndent(m_lines[c], 4));
+            return lastText + 1;
+        }
+        if (m_inList && afterBlank && indent == 0 && !marker) {
+            m_inList = false;
+            m_numbering.end();
+        }
+        const std::u32string text = trimmed(line.text);
+        if (text.starts_with(U"```") || text.starts_with(U"~~~"))
+            return readFence(i, line);
+        if (const std::optional<int> level = atxLevel(line)) {
+            addHeading(rest(line, line.text.find(U'#') + std::size_t(*level)), *level);
+            return i + 1;
+        }
+        if (i + 1 < m_lines.size() && !marker && line.text.find(U'|') == std::u32string::npos) {
+            const MarkdownText next = withoutQuoteMarkers(m_lines[i + 1]);
+            if (isRunOf(next, U"=", false) || (isRunOf(next, U"-", false) && !isRunOf(line, U"-*_", true))) {
+                addHeading(line, next.text.find(U'=') != std::u32string::npos ? 1 : 2);
+                return i + 2;
+            }
+        }
+        if (isRunOf(line, U"-*_", true))
+            return i + 1;
+        if (text.starts_with(U"[^")) {
+            const std::size_t close = text.find(U"]:");
+            if (close != std::u32string::npos)
+                return readFootnote(i, withoutIndent(line, 3), close);
+        }
+        if (text.starts_with(U"[") && m_inline.isReferenceDefinition(text))
+            return i + 1;
+        if (text.find(U'|') != std::u32string::npos && i + 1 < m_lines.size()
+            && isTableSeparator(withoutQuoteMarkers(m_lines[i + 1])))
+            return readTable(i);
+        if (text == U"|" || text.starts_with(U"| ")) {
+            std::size_t k = i;
+            while (k < m_lines.size()) {
+                MarkdownText verse = withoutQuoteMarkers(m_lines[k]);
+                const std::u32string verseText = trimmed(verse.text);
+                if (verseText != U"|" && !verseText.starts_with(U"| "))
+                    break;
+                verse = rest(verse, verse.text.find(U'|') + 1);
+                // A continuation line begins with a blank and joins its verse.
+                while (k + 1 < m_lines.size() && m_lines[k + 1].text.starts_with(U" ")
+                    && !isBlank(m_lines[k + 1])) {
+                    verse.text += m_lines[++k].text;
+                    verse.columns.clear();
+                }
+                addLine(verse);
+                ++k;
+            }
+            return k;
+        }
+        if (marker) {
+            endParagraph();
+            m_inList = true;
+            MarkdownText item = rest(line, marker->length);
+            if (marker->ordered) {
+                const std::u32string label = m_numbering.label(*marker, indent);
+                item.text.insert(0, label);
+                item.columns.clear();
+            }
+            continueParagraph(item);
+            return i + 1;
+        }
+        if (!m_inList)
+            m_numbering.end();
+        continueParagraph(withoutIndent(line, 4));
+        return i + 1;
+    }
+
+    std::string m_path;
+    std::vector<MarkdownText> m_lines;
+    MarkdownInline m_inline;
+    DocumentText m_document;
+    std::optional<MarkdownText> m_paragraph;
+    ListNumbering m_numbering;
+    bool m_inList = false;
+    bool m_afterBlank = false;
+};
+
 } // namespace
 
 bool isPlainFormat(std::string_view bytes)
@@ -59,9 +586,12 @@ SourceReading readMarkdownSource(
 {
     if (isPlainFormat(bytes))
         return readPlainTextSource(path, bytes);
-    (void)options;
-    SourceReading reading;
-    reading.findings.push_back(makeError(path, 0, "Markdown cannot be read yet"));
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+    Diagnostics found;
+    DocumentText document = MarkdownReader(path, bytes, found).read();
+    SourceReading reading = sourceFromDocument(std::move(document), options);
+    reading.findings.insert(reading.findings.begin(), found.begin(), found.end());
     return reading;
 }
 

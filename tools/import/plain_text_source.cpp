@@ -122,6 +122,19 @@ SourceText headingText(const SourceText &heading, std::size_t prefix)
     return name;
 }
 
+// A line that starts with "\" is taken as it stands after it, so that
+// "\# commento" is a line and no title.
+bool takeLiterally(SourceText &line)
+{
+    if (!line.text.starts_with(U'\\'))
+        return false;
+    line.text.erase(0, 1);
+    if (!line.columns.empty())
+        line.columns.erase(line.columns.begin());
+    line.startColumn = line.columns.empty() ? line.startColumn : line.columns.front();
+    return true;
+}
+
 // Lines end in LF, CR LF or a lone CR (old Mac files).
 std::vector<std::string_view> splitLines(std::string_view bytes)
 {
@@ -154,10 +167,11 @@ SourceReading readPlainTextSource(const std::string &path, std::string_view byte
         const long lineNumber = long(i) + 1;
         const DecodedLine decoded = decodeLine(rawLines[i], path, lineNumber, found);
         SourceText line = normalisedText(decoded.text, path, lineNumber, decoded.columns);
+        const bool literal = takeLiterally(line);
         if (line.text.empty() && !started) {
             continue;
         }
-        const LineKind kind = kindOf(line.text);
+        const LineKind kind = literal ? LineKind::Text : kindOf(line.text);
         if (!started) {
             started = true;
             if (kind == LineKind::Title) {
@@ -170,8 +184,9 @@ SourceReading readPlainTextSource(const std::string &path, std::string_view byte
         }
         if (kind == LineKind::Title) {
             found.push_back(sourceError(line, 0,
-                haveTitle ? "a second title line; the title is on line " + std::to_string(book.title.line)
-                          : "a title line must be the first line that is not empty"));
+                (haveTitle ? "a second title line; the title is on line " + std::to_string(book.title.line)
+                           : std::string("a title line must be the first line that is not empty"))
+                    + "; did you mean '## '? write '\\#' for a literal line"));
         } else if (kind == LineKind::Chapter) {
             book.chapters.push_back({ headingText(line, 3), {} });
         } else if (!book.chapters.empty()) {

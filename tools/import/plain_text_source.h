@@ -22,6 +22,7 @@ struct SourceReading
 //   Front lines              author, source: those not empty are kept
 //   ## Chapter name          starts a chapter; its lines run to the next
 //   Chapter lines            heading, empty lines at either end dropped
+//   \# a line               a line starting with "\" is the rest as it stands
 // Reports, with line and column: bytes that are not UTF-8, a missing title,
 // a second title line, a missing chapter; and as a warning a chapter with
 // no text. The text's own faults are checkSourceBook's.

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "markdown_source.h"
+
+#include <QFile>
+#include <QTest>
+
+using book_tools::SourceBook;
+using book_tools::SourceReading;
+
+// Markdown as pandoc reads it, down to the lines a learner types; the
+// tool's plain format read as it always was.
+class TestImportMarkdown : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reads_data();
+    void reads();
+    void plainFormatUnchanged_data();
+    void plainFormatUnchanged();
+    void placesFindings();
+};
+
+namespace {
+
+QString shown(const std::u32string &text)
+{
+    return QString::fromStdU32String(text);
+}
+
+// "TITLE", then "front: LINE", then "NAME: LINE|LINE" per chapter, then
+// "notes: N" when some were left out.
+QStringList bookRows(const SourceBook &book)
+{
+    QStringList rows { shown(book.title.text) };
+    for (const auto &line : book.frontLines)
+        rows << "front: " + shown(line.text);
+    for (const auto &chapter : book.chapters) {
+        QStringList lines;
+        for (const auto &line : chapter.lines)
+            lines << shown(line.text);
+        rows << shown(chapter.name.text) + ": " + lines.join('|');
+    }
+    if (book.leftOut.notes > 0)
+        rows << "notes: " + QString::number(book.leftOut.notes);
+    return rows;
+}
+
+SourceReading readMarkdown(const QByteArray &source)
+{
+    return book_tools::readMarkdownSource("lezione.md", source.toStdString(), {});
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(FIXTURES_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestImportMarkdown::reads_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("book");
+
+    QTest::newRow("YAML metadata, a list of authors")
+        << QByteArray(
+               "---\ntitle: \"La *lezione*\"\nauthor:\n  - Anna Bianchi\n  - 'Luca Verdi'\nlang: it\n---\n\n"
+               "# Uno\n\nTesto.\n")
+        << QStringList { "La lezione", "front: Anna Bianchi", "front: Luca Verdi", "Uno: Testo." };
+    QTest::newRow("YAML authors on one line")
+        << QByteArray("---\ntitle: Lezione\nauthor: [Anna Bianchi, Luca Verdi]\n...\n# Uno\nTesto.\n")
+        << QStringList { "Lezione", "front: Anna Bianchi", "front: Luca Verdi", "Uno: Testo." };
+    QTest::newRow("pandoc title block")
+        << QByteArray("% Lezione\n% Anna Bianchi; Luca Verdi\n% 2026\n\n# Uno\n\nTesto.\n")
+        << QStringList { "Lezione", "front: Anna Bianchi", "front: Luca Verdi", "Uno: Testo." };
+    QTest::newRow("ATX and setext headings, closing hashes and attributes")
+        << QByteArray("% Lezione\n\nParte\n=====\n\nIntro.\n\nCapitolo uno ##\n------------\n\nA.\n\n"
+                      "## Capitolo due {#due .unnumbered}\n\nB.\n")
+        << QStringList { "Lezione", "Parte: Intro.", "Capitolo uno: A.", "Capitolo due: B." };
+    QTest::newRow("a paragraph's lines joined, hard breaks kept")
+        << QByteArray("% L\n\nuna riga\nla stessa\\\nuna nuova  \nultima\n\naltro paragrafo\n")
+        << QStringList { "L", "L: una riga la stessa|una nuova|ultima|altro paragrafo" };
+    QTest::newRow("inline markup reduced to its text")
+        << QByteArray(
+               "% L\n\n*uno* **due** _tre_ ~~quattro~~ `c*d` [link](http://x.it \"t\") ![figura](f.png) "
+               "[ref][r] <http://y.it> snake_case 2 * 3 \\*stelle\\* &amp; &#232;\n\n[r]: http://z.it\n")
+        << QStringList { "L",
+               "L: uno due tre quattro c*d link figura ref http://y.it snake_case 2 * 3 *stelle* & è" };
+    QTest::newRow("smart punctuation")
+        << QByteArray("% L\n\nL'acqua \"calda\" e 'fredda' -- poi --- e...\n")
+        << QStringList { "L",
+               "L: L\u2019acqua \u201Ccalda\u201D e \u2018fredda\u2019 \u2013 poi \u2014 e\u2026" };
+    QTest::newRow("<q> in Italian marks")
+        << QByteArray("---\ntitle: L\nlang: it-IT\n---\n\nDisse <q>vieni</q>.\n")
+        << QStringList { "L", "L: Disse \u00ABvieni\u00BB." };
+    QTest::newRow("<q> in English marks") << QByteArray("---\ntitle: L\nlang: en\n---\n\nSaid <q>come</q>.\n")
+                                          << QStringList { "L", "L: Said \u201Ccome\u201D." };
+    QTest::newRow("footnotes dropped and counted") << QByteArray(
+        "% L\n\nUno[^1] e due^[una nota *in linea*].\n\n[^1]: La nota,\n    su due righe.\n\nFine.\n")
+                                                   << QStringList { "L", "L: Uno e due.|Fine.", "notes: 2" };
+    QTest::newRow("a line block keeps its lines")
+        << QByteArray(
+               "% L\n\n| Nel mezzo del cammin\n| di nostra vita\n|    rientrata\n   continua\n\nProsa.\n")
+        << QStringList { "L", "L: Nel mezzo del cammin|di nostra vita|rientrata continua|Prosa." };
+    QTest::newRow("code blocks keep their lines")
+        << QByteArray("% L\n\n```python\n# commento\n\n  x = 1\n```\n\n    [21]\n    fine\n\nTesto.\n")
+        << QStringList { "L", "L: # commento||x = 1|[21]|fine|Testo." };
+    QTest::newRow("ordered lists numbered from their first item")
+        << QByteArray("% L\n\na. primo\na. secondo\n   continua\n\n3) tre\n4) quattro\n\n#. auto\n#. auto\n\n"
+                      "B. Russell scrisse.\n")
+        << QStringList { "L",
+               "L: a. primo|b. secondo continua|3) tre|4) quattro|1. auto|2. auto|B. Russell scrisse." };
+    QTest::newRow("bullets and nested lists")
+        << QByteArray("% L\n\n- uno\n- due\n  1. dentro\n  2. ancora\n\n  seguito\n\n* tre\n")
+        << QStringList { "L", "L: uno|due|1. dentro|2. ancora|seguito|tre" };
+    QTest::newRow("a table row is one line")
+        << QByteArray("% L\n\n| Parola | Significato |\n|:-------|------------:|\n| casa | *house* |\nlibro "
+                      "| book\n")
+        << QStringList { "L", "L: Parola \u2013 Significato|casa \u2013 house|libro \u2013 book" };
+    QTest::newRow("block quotes, rules and HTML") << QByteArray(
+        "% L\n\n> citata\n> **forte**\n\n---\n\n<div class=\"x\">\n\n<!-- nascosto -->\n\nDopo.\n\n</div>\n")
+                                                  << QStringList { "L", "L: citata forte|Dopo." };
+}
+
+void TestImportMarkdown::reads()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, book);
+
+    const SourceReading reading = readMarkdown(source);
+    QCOMPARE(bookRows(reading.book), book);
+}
+
+void TestImportMarkdown::plainFormatUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("source");
+
+    QTest::newRow("racconto.md") << fixture("racconto.md");
+    QTest::newRow("front lines, empty lines kept in chapters") << QByteArray(
+        "\xEF\xBB\xBF\n# Titolo\nMario Rossi\n\nda *un* manoscritto\n## Uno\nuno\nsegue\n\n\ndue  \n");
+    QTest::newRow("literal lines") << QByteArray("# Titolo\n## Uno\n\\# commento\n[03]\n### non un titolo\n");
+    QTest::newRow("errors of the plain format") << QByteArray("# Titolo\n## \n[4]\n");
+}
+
+void TestImportMarkdown::plainFormatUnchanged()
+{
+    QFETCH(QByteArray, source);
+    QVERIFY(!source.isEmpty());
+    QVERIFY(book_tools::isPlainFormat(source.toStdString()));
+
+    const SourceReading plain = book_tools::readPlainTextSource("lezione.md", source.toStdString());
+    const SourceReading markdown = readMarkdown(source);
+    QCOMPARE(bookRows(markdown.book), bookRows(plain.book));
+    QCOMPARE(markdown.findings.size(), plain.findings.size());
+    for (std::size_t i = 0; i < plain.findings.size(); ++i)
+        QCOMPARE(markdown.findings[i].message, plain.findings[i].message);
+}
+
+void TestImportMarkdown::placesFindings()
+{
+    const SourceReading reading = readMarkdown("% L\n\nbuono\n\ncattivo \xE9\n");
+    QCOMPARE(reading.findings.size(), std::size_t(1));
+    QCOMPARE(reading.findings[0].line, 5L);
+    QCOMPARE(reading.findings[0].message, std::string("not UTF-8 text; save the file as UTF-8"));
+    QCOMPARE(reading.book.chapters.at(0).lines.at(1).startColumn, 1L);
+}
+
+QTEST_GUILESS_MAIN(TestImportMarkdown)
+#include "test_import_markdown.moc"

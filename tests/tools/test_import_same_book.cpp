@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "import_fixture.h"
+
+#include <QTest>
+
+using namespace tool_fixture;
+using namespace import_fixture;
+
+// One teaching text written as Markdown, and the Word, Writer, web page and
+// EPUB files pandoc and LibreOffice make of it: every reader gives the same
+// book.
+class TestImportSameBook : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sameBook_data();
+    void sameBook();
+};
+
+namespace {
+
+QByteArray importedBook(const QString &source)
+{
+    BookPairFolder dir;
+    const ToolRun run = tool_fixture::runCommand(
+        { "import", fixturePath("documents/" + source), dir.filePath("libro.txt") });
+    if (run.status != 0)
+        return run.err.join('\n');
+    QByteArray book = dir.read("libro.txt");
+    // pandoc writes a quotation as <q> in HTML and EPUB, where it takes the
+    // Italian marks, but as curly quotes in Word and Writer.
+    book.replace('\xAB', '\x93').replace('\xBB', '\x94');
+    return book;
+}
+
+} // namespace
+
+void TestImportSameBook::sameBook_data()
+{
+    QTest::addColumn<QString>("source");
+
+    QTest::newRow("Word") << "lezione-pandoc.docx";
+    QTest::newRow("Writer") << "lezione-pandoc.odt";
+    QTest::newRow("web page") << "lezione.html";
+    QTest::newRow("EPUB") << "lezione.epub";
+}
+
+void TestImportSameBook::sameBook()
+{
+    QFETCH(QString, source);
+    const QByteArray markdown = importedBook("lezione.md");
+    QVERIFY(markdown.startsWith("La prima lezione\n"));
+    QCOMPARE(importedBook(source), markdown);
+}
+
+QTEST_GUILESS_MAIN(TestImportSameBook)
+#include "test_import_same_book.moc"
