@@ -16,6 +16,8 @@ class TestImportSameBook : public QObject
 private Q_SLOTS:
     void sameBook_data();
     void sameBook();
+    void givenTitleNamesUntitledText_data();
+    void givenTitleNamesUntitledText();
 };
 
 namespace {
@@ -52,6 +54,34 @@ void TestImportSameBook::sameBook()
     const QByteArray markdown = importedBook("lezione.md");
     QVERIFY(markdown.startsWith("La prima lezione\n"));
     QCOMPARE(importedBook(source), markdown);
+}
+
+// A text with neither a title nor a heading is one chapter named by the
+// title, so by the one given with --title.
+void TestImportSameBook::givenTitleNamesUntitledText_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("Markdown") << "testo.md" << QByteArray("Una riga.\n\nDue righe.\n");
+    QTest::newRow("web page") << "testo.html"
+                              << QByteArray("<html><body><p>Una riga.</p><p>Due righe.</p></body></html>\n");
+}
+
+void TestImportSameBook::givenTitleNamesUntitledText()
+{
+    QFETCH(QString, source);
+    QFETCH(QByteArray, text);
+    BookPairFolder dir;
+    QVERIFY(dir.write(source, text));
+
+    const ToolRun run = importSource(dir, source, { "--title", "Prova" });
+
+    QCOMPARE(run.err, QByteArrayList());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(dir.read("libro.txt"),
+        QByteArray("Prova\n3\n[1]\nProva\n----------\n[2]\nProva (3)\n----------\n[3]\nUna riga.\nDue "
+                   "righe.\n----------\n"));
 }
 
 QTEST_GUILESS_MAIN(TestImportSameBook)

@@ -78,11 +78,29 @@ SourceReading readPlainText(const std::string &path)
     return reading;
 }
 
+SourceText givenText(const std::string &text, const std::string &option)
+{
+    return normalisedText(QString::fromStdString(text).toStdU32String(), option, 0);
+}
+
+// A source without a title of its own names its chapters by the title,
+// and so by the one given when there is none.
+void nameChaptersByGivenTitle(SourceBook &book, const ImportOptions &options)
+{
+    if (!options.title)
+        return;
+    for (SourceChapter &chapter : book.chapters) {
+        if (chapter.name.text.empty())
+            chapter.name = givenText(*options.title, "--title");
+    }
+}
+
 // An EPUB's findings come in the order of the book, page after page.
 SourceReading readEpub(const std::string &path, const ImportOptions &options)
 {
     SourceReading reading
         = readEpubSource(path, { options.level, options.keepNotes, options.title.has_value() });
+    nameChaptersByGivenTitle(reading.book, options);
     Diagnostics textFaults = checkSourceBook(reading.book);
     reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
     return reading;
@@ -102,14 +120,10 @@ SourceReading readDocument(const std::string &path, SourceFormat format, const I
     }
     SourceReading reading = readDocumentSource(path, std::move(bytes).str(), format,
         { options.level, options.keepNotes, options.title.has_value() });
+    nameChaptersByGivenTitle(reading.book, options);
     Diagnostics textFaults = checkSourceBook(reading.book);
     reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
     return reading;
-}
-
-SourceText givenText(const std::string &text, const std::string &option)
-{
-    return normalisedText(QString::fromStdString(text).toStdU32String(), option, 0);
 }
 
 // The source as the book will hold it, with every finding: what the reader
