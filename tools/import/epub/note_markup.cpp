@@ -220,7 +220,7 @@ void collectLinks(const xmlNode *node, const std::string &member, const std::str
         if (isLink(child)) {
             const EpubTarget target = resolveHref(member, *attribute(child, "href"));
             // A marker is a number or a sign, not a name.
-            constexpr std::size_t kLongestMarker = 6;
+            constexpr qsizetype kLongestMarker = 6;
             const bool shortText = QString::fromStdString(textOf(child)).trimmed().size() <= kLongestMarker;
             if (target.member == member && !target.fragment.empty()) {
                 if (shortText)
