@@ -14,6 +14,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -29,16 +32,32 @@ void abortIfBroken(const std::string &broken)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    using namespace book_tools;
     const fuzz_input::BookPair pair = fuzz_input::split(data, size);
-    abortIfBroken(pairproperties::brokenPromise(pair.book, pair.companion));
+    const TextFile book = textFileFromBytes("libro.txt", pair.book);
+    const TextFile companion = textFileFromBytes("libro.tx2", pair.companion);
 
-    const book_tools::TextFile book = book_tools::textFileFromBytes("libro.txt", pair.book);
-    if (book_tools::countErrors(book_tools::checkBookText(book)) == 0) {
-        const auto companion = book_tools::textFileFromRawLines(
-            "libro.tx2", book_tools::buildCompanionLines(book, static_cast<std::uint32_t>(size)));
-        if (book_tools::countErrors(book_tools::checkCompanionText(book, companion)) != 0)
+    // Each file is checked once: the book's findings serve both promises,
+    // as checkPairText would give them.
+    const LineLayout bookLayout(book);
+    const Diagnostics bookFindings = checkBookText(book, bookLayout);
+    const auto pairFindings = [&](const TextFile &other) {
+        Diagnostics findings = bookFindings;
+        const Diagnostics otherFindings = checkCompanionText(book, bookLayout, other, LineLayout(other));
+        findings.insert(findings.end(), otherFindings.begin(), otherFindings.end());
+        return findings;
+    };
+    abortIfBroken(pairproperties::brokenPromise(book, companion, pairFindings(companion)));
+
+    if (countErrors(bookFindings) == 0) {
+        std::vector<std::string> lines;
+        writeCompanionLines(book, bookLayout, static_cast<std::uint32_t>(size),
+            [&lines](std::string_view raw) { lines.emplace_back(raw); });
+        const TextFile built = textFileFromRawLines("libro.tx2", lines);
+        const Diagnostics findings = pairFindings(built);
+        if (countErrors(findings) != 0)
             std::abort();
-        abortIfBroken(pairproperties::brokenPromise(book, companion));
+        abortIfBroken(pairproperties::brokenPromise(book, built, findings));
     }
     return 0;
 }

@@ -38,11 +38,12 @@ void checkImported(const book_tools::SourceReading &reading, std::uint32_t seed)
         return;
     const TextFile book = textFileFromRawLines("libro.txt", bookFileLines(source));
     const TextFile companion = textFileFromRawLines("libro.tx2", buildCompanionLines(book, seed));
-    for (const Diagnostic &finding : checkPairText(book, companion)) {
+    const Diagnostics findings = checkPairText(book, companion);
+    for (const Diagnostic &finding : findings) {
         if (finding.severity == Severity::Error)
             fail("the imported pair fails the check: " + formatDiagnostic(finding));
     }
-    if (const std::string broken = pairproperties::brokenPromise(book, companion); !broken.empty())
+    if (const std::string broken = pairproperties::brokenPromise(book, companion, findings); !broken.empty())
         fail(broken);
 }
 

@@ -6,6 +6,7 @@
 // through the book library with the lines the check saw, in both files.
 // Used by the fuzz targets and the tool's tests alike.
 
+#include "diagnostic.h"
 #include "text_file.h"
 
 #include <string>
@@ -19,5 +20,11 @@ std::string brokenPromise(std::string_view bookBytes, std::string_view companion
 
 // The same for a pair held as lines (an import's or scramble's output).
 std::string brokenPromise(const book_tools::TextFile &book, const book_tools::TextFile &companion);
+
+// The same for a pair whose findings the caller has from checkPairText (or
+// from checkBookText and checkCompanionText, in that order), so that the
+// pair is not checked twice.
+std::string brokenPromise(const book_tools::TextFile &book, const book_tools::TextFile &companion,
+    const book_tools::Diagnostics &findings);
 
 } // namespace pairproperties
