@@ -2,6 +2,7 @@
 #include "line_layout.h"
 
 #include "book_file.h"
+#include "chapter_limit.h"
 #include "encoding_check.h"
 
 #include <algorithm>
@@ -44,10 +45,18 @@ LineLayout::LineLayout(const TextFile &file)
             m_countLine = text;
         if (text.size() > kLongLine)
             m_longLines.push_back({ index, text.size() });
+        const Sums before = m_total;
+        m_total.bytes += text.size();
+        m_total.unbroken += book::unbrokenBytes(text);
+        bool structure = true;
         if (text == book::kTerminatorLine)
             m_terminators.push_back(index);
         else if (const auto section = markerSection(text))
             m_markers.push_back({ index, *section });
+        else
+            structure = false;
+        if (structure)
+            m_sums.push_back({ index, before, m_total });
     }
     m_encodingWarning = encoding.warning(file.path);
 
@@ -72,6 +81,40 @@ std::optional<SectionSpan> LineLayout::find(std::int32_t section) const
     span.terminated = terminator != m_terminators.end();
     span.endLine = span.terminated ? *terminator : m_lineCount;
     return span;
+}
+
+LineLayout::Sums LineLayout::sumsBefore(std::size_t line) const
+{
+    const auto found = std::lower_bound(m_sums.begin(), m_sums.end(), line,
+        [](const StructureSums &sums, std::size_t wanted) { return sums.line < wanted; });
+    return found != m_sums.end() && found->line == line ? found->before : m_total;
+}
+
+LineLayout::Sums LineLayout::sumsThrough(std::size_t line) const
+{
+    const auto found = std::lower_bound(m_sums.begin(), m_sums.end(), line,
+        [](const StructureSums &sums, std::size_t wanted) { return sums.line < wanted; });
+    return found != m_sums.end() && found->line == line ? found->through : m_total;
+}
+
+LineLayout::SpanSize LineLayout::sizeOf(const SectionSpan &span) const
+{
+    // A span starts after a marker and ends at a terminator or at the end.
+    const Sums start = sumsThrough(span.marker);
+    const Sums end = sumsBefore(span.endLine);
+    SpanSize result { {}, span.marker };
+    result.size.lines = span.lineCount();
+    result.size.bytes = end.bytes - start.bytes;
+    result.size.unbroken = end.unbroken - start.unbroken;
+    auto line = std::lower_bound(m_longLines.begin(), m_longLines.end(), span.firstLine,
+        [](const LongLine &longLine, std::size_t wanted) { return longLine.line < wanted; });
+    for (; line != m_longLines.end() && line->line < span.endLine; ++line) {
+        if (line->length > result.size.longestLine) {
+            result.size.longestLine = line->length;
+            result.longestAt = line->line;
+        }
+    }
+    return result;
 }
 
 std::vector<std::int32_t> LineLayout::presentSections(std::int32_t last) const

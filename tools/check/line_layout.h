@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chapter_limit.h"
 #include "diagnostic.h"
 #include "section_index.h"
 #include "text_file.h"
@@ -15,7 +16,7 @@ namespace book_tools {
 // What the checks need to know of a file's lines as a whole, learnt in one
 // pass without keeping the lines: where the sections lie, the count line,
 // the long lines and the encoding. Its size grows with the number of
-// markers and terminators, not with the text.
+// markers, terminators and long lines, not with the text.
 class LineLayout
 {
 public:
@@ -28,6 +29,13 @@ public:
     {
         std::size_t line; // 0-based index
         std::size_t length; // characters of its text
+    };
+    struct SpanSize
+    {
+        // longestLine is exact only for a line longer than 10,000
+        // characters (a LongLine); 0 when the span has none.
+        book::SectionSize size;
+        std::size_t longestAt; // the first longest LongLine, or the span's marker when none
     };
 
     // Reads the file once. Throws book::BookError when it can't be read.
@@ -48,14 +56,35 @@ public:
     std::optional<SectionSpan> find(std::int32_t section) const;
     // The sections from 1 to last that have a marker, in ascending order.
     std::vector<std::int32_t> presentSections(std::int32_t last) const;
+    // The size of the span's content lines, from sums kept at every marker
+    // and terminator, so that sizing every section costs no reading.
+    SpanSize sizeOf(const SectionSpan &span) const;
 
 private:
+    // The sums of the text sizes and book::unbrokenBytes of the lines before
+    // a marker or terminator line, and of those up to and including it.
+    struct Sums
+    {
+        std::size_t bytes = 0;
+        std::size_t unbroken = 0;
+    };
+    struct StructureSums
+    {
+        std::size_t line;
+        Sums before;
+        Sums through;
+    };
+    Sums sumsBefore(std::size_t line) const;
+    Sums sumsThrough(std::size_t line) const;
+
     std::size_t m_lineCount = 0;
     std::string m_countLine;
     std::vector<Marker> m_markers;
     std::vector<Marker> m_firstMarkers; // sorted by section
     std::vector<std::size_t> m_terminators;
     std::vector<LongLine> m_longLines;
+    std::vector<StructureSums> m_sums; // in file order
+    Sums m_total;
     std::optional<Diagnostic> m_encodingWarning;
 };
 
