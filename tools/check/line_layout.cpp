@@ -34,32 +34,38 @@ std::string_view textOf(std::string_view raw, std::string &buffer)
 LineLayout::LineLayout(const TextFile &file)
 {
     const auto reader = file.open();
-    EncodingScan encoding;
     std::string raw;
-    std::string buffer;
-    while (reader->readRawLine(raw)) {
-        const std::size_t index = m_lineCount++;
-        encoding.addRawLine(raw);
-        const std::string_view text = textOf(raw, buffer);
-        if (index == 1)
-            m_countLine = text;
-        if (text.size() > kLongLine)
-            m_longLines.push_back({ index, text.size() });
-        const Sums before = m_total;
-        m_total.bytes += text.size();
-        m_total.unbroken += book::unbrokenBytes(text);
-        bool structure = true;
-        if (text == book::kTerminatorLine)
-            m_terminators.push_back(index);
-        else if (const auto section = markerSection(text))
-            m_markers.push_back({ index, *section });
-        else
-            structure = false;
-        if (structure)
-            m_sums.push_back({ index, before, m_total });
-    }
-    m_encodingWarning = encoding.warning(file.path);
+    while (reader->readRawLine(raw))
+        addRawLine(raw);
+    finish(file.path);
+}
 
+void LineLayout::addRawLine(std::string_view raw)
+{
+    const std::size_t index = m_lineCount++;
+    m_encoding.addRawLine(raw);
+    const std::string_view text = textOf(raw, m_buffer);
+    if (index == 1)
+        m_countLine = text;
+    if (text.size() > kLongLine)
+        m_longLines.push_back({ index, text.size() });
+    const Sums before = m_total;
+    m_total.bytes += text.size();
+    m_total.unbroken += book::unbrokenBytes(text);
+    bool structure = true;
+    if (text == book::kTerminatorLine)
+        m_terminators.push_back(index);
+    else if (const auto section = markerSection(text))
+        m_markers.push_back({ index, *section });
+    else
+        structure = false;
+    if (structure)
+        m_sums.push_back({ index, before, m_total });
+}
+
+void LineLayout::finish(const std::string &path)
+{
+    m_encodingWarning = m_encoding.warning(path);
     m_firstMarkers = m_markers;
     std::stable_sort(m_firstMarkers.begin(), m_firstMarkers.end(),
         [](const Marker &a, const Marker &b) { return a.section < b.section; });

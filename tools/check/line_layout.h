@@ -3,6 +3,7 @@
 
 #include "chapter_limit.h"
 #include "diagnostic.h"
+#include "encoding_check.h"
 #include "section_index.h"
 #include "text_file.h"
 
@@ -40,6 +41,13 @@ public:
 
     // Reads the file once. Throws book::BookError when it can't be read.
     explicit LineLayout(const TextFile &file);
+    // An empty layout, to be given a file's raw lines in order (addRawLine)
+    // and then finished: for a file being written, so that it need not be
+    // read back.
+    LineLayout() = default;
+    void addRawLine(std::string_view raw);
+    // Completes the layout; path names the file in the encoding warning.
+    void finish(const std::string &path);
 
     std::size_t lineCount() const { return m_lineCount; }
     // The text of line 2, empty when there is none.
@@ -85,6 +93,8 @@ private:
     std::vector<LongLine> m_longLines;
     std::vector<StructureSums> m_sums; // in file order
     Sums m_total;
+    EncodingScan m_encoding;
+    std::string m_buffer; // a line's text when it holds CRs to drop
     std::optional<Diagnostic> m_encodingWarning;
 };
 

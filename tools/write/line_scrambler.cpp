@@ -168,12 +168,14 @@ namespace {
 // mt19937's own output is fixed by the standard.
 std::uint32_t drawBelow(LineEngine &engine, std::uint32_t bound)
 {
-    constexpr std::uint64_t kRange = std::uint64_t { 1 } << 32;
-    const std::uint64_t limit = kRange - kRange % bound;
+    // 2^32 % bound in 32-bit arithmetic, whose division is the cheaper:
+    // values above the last whole run of bound are drawn again.
+    const std::uint32_t leftOver = (0u - bound) % bound;
+    const std::uint32_t highest = 0xFFFFFFFFu - leftOver;
     for (;;) {
-        const std::uint64_t value = engine() & 0xFFFFFFFFu;
-        if (value < limit)
-            return static_cast<std::uint32_t>(value % bound);
+        const std::uint32_t value = engine();
+        if (value <= highest)
+            return value % bound;
     }
 }
 
