@@ -52,15 +52,16 @@ void LineLayout::addRawLine(std::string_view raw)
     const Sums before = m_total;
     m_total.bytes += text.size();
     m_total.unbroken += book::unbrokenBytes(text);
-    bool structure = true;
-    if (text == book::kTerminatorLine)
+    if (text == book::kTerminatorLine) {
         m_terminators.push_back(index);
-    else if (const auto section = markerSection(text))
+        if (m_markerSinceTerminator)
+            m_beforeEnds.push_back({ index, before });
+        m_markerSinceTerminator = false;
+    } else if (const auto section = markerSection(text)) {
         m_markers.push_back({ index, *section });
-    else
-        structure = false;
-    if (structure)
-        m_sums.push_back({ index, before, m_total });
+        m_throughMarkers.push_back({ index, m_total });
+        m_markerSinceTerminator = true;
+    }
 }
 
 void LineLayout::finish(const std::string &path)
@@ -89,25 +90,25 @@ std::optional<SectionSpan> LineLayout::find(std::int32_t section) const
     return span;
 }
 
-LineLayout::Sums LineLayout::sumsBefore(std::size_t line) const
+namespace {
+
+// The sums kept at the line; the file's totals when none are kept there
+// (a span that runs to the end of the file).
+template <class Sums, class LineSums>
+Sums sumsAt(const std::vector<LineSums> &kept, std::size_t line, const Sums &total)
 {
-    const auto found = std::lower_bound(m_sums.begin(), m_sums.end(), line,
-        [](const StructureSums &sums, std::size_t wanted) { return sums.line < wanted; });
-    return found != m_sums.end() && found->line == line ? found->before : m_total;
+    const auto found = std::lower_bound(kept.begin(), kept.end(), line,
+        [](const LineSums &sums, std::size_t wanted) { return sums.line < wanted; });
+    return found != kept.end() && found->line == line ? found->sums : total;
 }
 
-LineLayout::Sums LineLayout::sumsThrough(std::size_t line) const
-{
-    const auto found = std::lower_bound(m_sums.begin(), m_sums.end(), line,
-        [](const StructureSums &sums, std::size_t wanted) { return sums.line < wanted; });
-    return found != m_sums.end() && found->line == line ? found->through : m_total;
-}
+} // namespace
 
 LineLayout::SpanSize LineLayout::sizeOf(const SectionSpan &span) const
 {
     // A span starts after a marker and ends at a terminator or at the end.
-    const Sums start = sumsThrough(span.marker);
-    const Sums end = sumsBefore(span.endLine);
+    const Sums start = sumsAt(m_throughMarkers, span.marker, m_total);
+    const Sums end = sumsAt(m_beforeEnds, span.endLine, m_total);
     SpanSize result { {}, span.marker };
     result.size.lines = span.lineCount();
     result.size.bytes = end.bytes - start.bytes;

@@ -64,26 +64,25 @@ public:
     std::optional<SectionSpan> find(std::int32_t section) const;
     // The sections from 1 to last that have a marker, in ascending order.
     std::vector<std::int32_t> presentSections(std::int32_t last) const;
-    // The size of the span's content lines, from sums kept at every marker
-    // and terminator, so that sizing every section costs no reading.
+    // The size of the span's content lines, from sums kept at the markers
+    // and the terminators that end sections, so that sizing every section
+    // costs no reading.
     SpanSize sizeOf(const SectionSpan &span) const;
 
 private:
-    // The sums of the text sizes and book::unbrokenBytes of the lines before
-    // a marker or terminator line, and of those up to and including it.
+    // The sums of the text sizes and book::unbrokenBytes of the lines up to
+    // a line: through each marker line, and before each terminator line that
+    // ends a section (the first after a marker), the only ones a span needs.
     struct Sums
     {
         std::size_t bytes = 0;
         std::size_t unbroken = 0;
     };
-    struct StructureSums
+    struct LineSums
     {
         std::size_t line;
-        Sums before;
-        Sums through;
+        Sums sums;
     };
-    Sums sumsBefore(std::size_t line) const;
-    Sums sumsThrough(std::size_t line) const;
 
     std::size_t m_lineCount = 0;
     std::string m_countLine;
@@ -91,7 +90,9 @@ private:
     std::vector<Marker> m_firstMarkers; // sorted by section
     std::vector<std::size_t> m_terminators;
     std::vector<LongLine> m_longLines;
-    std::vector<StructureSums> m_sums; // in file order
+    std::vector<LineSums> m_throughMarkers; // in file order
+    std::vector<LineSums> m_beforeEnds; // in file order
+    bool m_markerSinceTerminator = false;
     Sums m_total;
     EncodingScan m_encoding;
     std::string m_buffer; // a line's text when it holds CRs to drop
