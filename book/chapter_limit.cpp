@@ -46,6 +46,9 @@ std::string tooLargeStart(std::int32_t section)
 
 std::size_t unbrokenBytes(std::string_view line)
 {
+    // A run longer than kShortRun needs a line longer than that.
+    if (line.size() <= kShortRun)
+        return 0;
     std::size_t total = 0;
     std::size_t run = 0;
     const auto endRun = [&] {

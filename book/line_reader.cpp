@@ -257,7 +257,12 @@ void dropLineEnd(std::string &line)
 {
     if (!line.empty() && line.back() == '\n')
         line.pop_back();
-    std::erase(line, '\r');
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    // Nearly every line holds no other CR; looking for one is cheaper than
+    // rewriting the line.
+    if (std::memchr(line.data(), '\r', line.size()) != nullptr)
+        std::erase(line, '\r');
 }
 
 } // namespace

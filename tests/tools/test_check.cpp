@@ -2,11 +2,14 @@
 #include "tool_fixture.h"
 
 #include "pair_properties.h"
+#include "words.h"
 
 #include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 using namespace tool_fixture;
 
@@ -26,6 +29,10 @@ private Q_SLOTS:
     void warnsAboutFolderWithoutBooks();
     void reportsPathThatIsNoBook_data();
     void reportsPathThatIsNoBook();
+    void splitsWordsAtBlanks_data();
+    void splitsWordsAtBlanks();
+    void matchesLineWords_data();
+    void matchesLineWords();
 };
 
 namespace {
@@ -149,6 +156,34 @@ void TestCheck::reportsBrokenPair_data()
         "libro.txt:6: warning: section [1]: this line is the marker [2] inside section [1]; "
         "is the terminator of section [1] missing?");
 
+    // Sections beyond what the window shows, the same lines added to both files.
+    const auto grown = [](const QByteArray &lines) {
+        return std::pair { replacedIn(kBook, "il gatto dorme\n", "il gatto dorme\n" + lines),
+            replacedIn(kCompanion, "dorme gatto il\n", "dorme gatto il\n" + lines) };
+    };
+    const auto tooMany = grown(QByteArray("x\n").repeated(99999));
+    row("section of more lines than the window shows", tooMany.first, tooMany.second,
+        "libro.txt:13: warning: section [3]: 100001 lines, more than the 100000 the window shows; the window "
+        "refuses this section");
+    const auto tooBig = grown((QByteArray("ab ").repeated(3000) + "\n").repeated(1000));
+    row("section of more characters than the window shows", tooBig.first, tooBig.second,
+        "libro.txt:13: warning: section [3]: 9000029 characters, more than the 8388608 the window shows; the "
+        "window refuses this section");
+    const auto unbroken = grown((QByteArray(1100, 'z') + "\n").repeated(60));
+    row("section of too much text without blanks", unbroken.first, unbroken.second,
+        "libro.txt:13: warning: section [3]: 66000 characters in runs of over 1024 without a blank, more "
+        "than "
+        "the 65536 the window shows; the window refuses this section");
+    const auto hugeLine = grown(QByteArray(1048577, 'z') + "\n");
+    QTest::newRow("line longer than the window shows")
+        << hugeLine.first << hugeLine.second << Companion::File
+        << QByteArrayList {
+               "libro.txt:16: warning: line of 1048577 characters, longer than 10000; split it into shorter "
+               "lines",
+               "libro.txt:16: warning: section [3]: a line of 1048577 characters, more than the 1048576 the "
+               "window shows; the window refuses this section",
+           };
+
     QTest::newRow("UTF-8 text") << replacedIn(kBook, "\xe8", "\xc3\xa8")
                                 << replacedIn(kCompanion, "\xe8", "\xc3\xa8") << Companion::File
                                 << QByteArrayList {
@@ -203,6 +238,10 @@ void TestCheck::acceptsPair_data()
     QTest::newRow("section after the count ignored") << kBook + "[4]\nin avanzo\n" << kCompanion;
     QTest::newRow("no line end after the last terminator") << kBook.chopped(1) << kCompanion.chopped(1);
     QTest::newRow("CR inside a marker line") << replacedIn(kBook, "[3]\n", "[3\r]\n") << kCompanion;
+    // Text between sections is no section's, however large.
+    const QByteArray between = (QByteArray(1100, 'z') + "\n").repeated(70);
+    QTest::newRow("text without blanks between sections") << replacedIn(kBook, "\n[2]\n",
+        "\n" + between + "[2]\n") << replacedIn(kCompanion, "\n[2]\n", "\n" + between + "[2]\n");
     QTest::newRow("sections out of order")
         << replacedIn(kBook, "[1]\nTitolo\n----------\n", "") + "[1]\nTitolo\n----------\n"
         << replacedIn(kCompanion, "[1]\nTitolo\n----------\n", "") + "[1]\nTitolo\n----------\n";
@@ -332,6 +371,90 @@ void TestCheck::reportsPathThatIsNoBook()
         QByteArrayList({ QFile::encodeName(dir.filePath(name)) + ": error: " + message,
             "1 book checked: 1 error, 0 warnings" }));
     QCOMPARE(run.status, 1);
+}
+
+// Words are found a block of 64 bytes at a time, so the rows put words
+// across and against the blocks' edges.
+void TestCheck::splitsWordsAtBlanks_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("words");
+
+    const QByteArray word63(63, 'a');
+    const QByteArray word64(64, 'b');
+    QTest::newRow("empty") << QByteArray() << QByteArrayList {};
+    QTest::newRow("blanks only") << QByteArray(" \t  ") << QByteArrayList {};
+    QTest::newRow("blanks around") << QByteArray("\t uno  due\t") << QByteArrayList { "uno", "due" };
+    QTest::newRow("word filling a block") << word64 << QByteArrayList { word64 };
+    QTest::newRow("word ending at a block's end") << word63 + " c" << QByteArrayList { word63, "c" };
+    QTest::newRow("word across two blocks") << "x " + word64 + " y" << QByteArrayList { "x", word64, "y" };
+    QTest::newRow("blank at a block's start") << word64 + " z" << QByteArrayList { word64, "z" };
+    QTest::newRow("word over three blocks")
+        << "a " + QByteArray(150, 'w') + "\tb" << QByteArrayList { "a", QByteArray(150, 'w'), "b" };
+    QTest::newRow("bytes above 127") << QByteArray("citt\xe0 \xe8") << QByteArrayList { "citt\xe0", "\xe8" };
+}
+
+void TestCheck::splitsWordsAtBlanks()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, words);
+
+    const std::string bytes = text.toStdString();
+    QByteArrayList found;
+    for (const std::string_view word : book_tools::splitWords(bytes))
+        found.append(QByteArray(word.data(), qsizetype(word.size())));
+    QCOMPARE(found, words);
+}
+
+// Short words are compared as numbers, longer ones whole: the rows hold
+// words that share their first seven bytes and words longer than a block.
+void TestCheck::matchesLineWords_data()
+{
+    using Match = book_tools::WordMatcher::Match;
+    QTest::addColumn<QByteArray>("reference");
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<Match>("match");
+
+    const QByteArray longWord(70, 'q');
+    QTest::newRow("same line") << QByteArray("il gatto dorme") << QByteArray("il gatto dorme")
+                               << Match::SameOrder;
+    QTest::newRow("same words, other blanks")
+        << QByteArray("il gatto dorme") << QByteArray("\til  gatto dorme ") << Match::SameOrder;
+    QTest::newRow("both empty") << QByteArray() << QByteArray(" ") << Match::SameOrder;
+    QTest::newRow("other order") << QByteArray("il gatto dorme") << QByteArray("dorme il gatto")
+                                 << Match::OtherOrder;
+    QTest::newRow("long words in other order") << QByteArray("capitolo settimo lontano")
+                                               << QByteArray("lontano capitolo settimo") << Match::OtherOrder;
+    QTest::newRow("words longer than a block") << "a " + longWord + " b"
+                                               << "b a " + longWord << Match::OtherOrder;
+    QTest::newRow("a word missing") << QByteArray("il gatto dorme") << QByteArray("il dorme")
+                                    << Match::Different;
+    QTest::newRow("repeats counted") << QByteArray("la la luna") << QByteArray("la luna luna")
+                                     << Match::Different;
+    QTest::newRow("last letter differs")
+        << QByteArray("il gatto") << QByteArray("il gatta") << Match::Different;
+    QTest::newRow("long words sharing seven bytes")
+        << QByteArray("capitolo uno") << QByteArray("uno capitola") << Match::Different;
+    QTest::newRow("long words swapped for others of their start")
+        << QByteArray("capitolo capitola") << QByteArray("capitola capitola") << Match::Different;
+    QTest::newRow("seven and eight bytes")
+        << QByteArray("abcdefg x") << QByteArray("x abcdefgh") << Match::Different;
+    QTest::newRow("word at the text's end")
+        << QByteArray("uno du") << QByteArray("du uno") << Match::OtherOrder;
+    QTest::newRow("word at the end, other letter")
+        << QByteArray("uno du") << QByteArray("uno dx") << Match::Different;
+}
+
+void TestCheck::matchesLineWords()
+{
+    QFETCH(QByteArray, reference);
+    QFETCH(QByteArray, other);
+    QFETCH(book_tools::WordMatcher::Match, match);
+
+    book_tools::WordMatcher matcher;
+    QCOMPARE(matcher.compare(reference.toStdString(), other.toStdString()), match);
+    // The buffers kept from one line must not change the next result.
+    QCOMPARE(matcher.compare(other.toStdString(), reference.toStdString()), match);
 }
 
 QTEST_GUILESS_MAIN(TestCheck)

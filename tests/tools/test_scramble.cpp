@@ -182,27 +182,35 @@ void TestScramble::outputIsStableAcrossPlatforms()
 
 // Companions written by earlier versions must come out again byte for byte:
 // sections out of order, lines outside sections, a line of 300 words (past
-// the draws a line usually takes) and enough lines to fill several batches.
+// the draws a line usually takes) and enough lines to fill several batches;
+// and a book of edge lines: tabs and runs of blanks, lines of blanks, a CR
+// inside a line and two before the LF, LF next to CR LF, content lines that
+// would read as a marker or a terminator once their blanks are gone, and a
+// last line without a line end.
 void TestScramble::companionBytesStayPinned_data()
 {
+    QTest::addColumn<QString>("book");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("default seed") << QStringList {} << "libro-seed1.tx2";
-    QTest::newRow("seed 4242") << QStringList { "--seed", "4242" } << "libro-seed4242.tx2";
+    QTest::newRow("default seed") << "libro.txt" << QStringList {} << "libro-seed1.tx2";
+    QTest::newRow("seed 4242") << "libro.txt" << QStringList { "--seed", "4242" } << "libro-seed4242.tx2";
+    QTest::newRow("edge lines, seed 77")
+        << "bordi.txt" << QStringList { "--seed", "77" } << "bordi-seed77.tx2";
 }
 
 void TestScramble::companionBytesStayPinned()
 {
+    QFETCH(QString, book);
     QFETCH(QStringList, options);
     QFETCH(QString, expected);
     const QDir fixtures(QStringLiteral(FIXTURES_DIR "/scramble"));
-    QFile book(fixtures.filePath("libro.txt"));
+    QFile bookFile(fixtures.filePath(book));
     QFile companion(fixtures.filePath(expected));
-    QVERIFY(book.open(QIODevice::ReadOnly) && companion.open(QIODevice::ReadOnly));
+    QVERIFY(bookFile.open(QIODevice::ReadOnly) && companion.open(QIODevice::ReadOnly));
 
     const BookPairFolder dir;
-    QCOMPARE(scrambleIn(dir, book.readAll(), options), companion.readAll());
+    QCOMPARE(scrambleIn(dir, bookFile.readAll(), options), companion.readAll());
 }
 
 void TestScramble::neverKeepsTheOrder_data()

@@ -105,25 +105,13 @@ void checkLineLengths(const TextFile &book, const LineLayout &layout, Diagnostic
 }
 
 // The window refuses such a section at load.
-void checkWindowShowsSection(
-    const TextFile &book, std::int32_t section, const SectionSpan &span, Diagnostics &found)
+void checkWindowShowsSection(const TextFile &book, const LineLayout &layout, std::int32_t section,
+    const SectionSpan &span, Diagnostics &found)
 {
-    book::SectionSize size;
-    size.lines = span.lineCount();
-    std::size_t longestAt = span.marker;
-    LineCursor cursor(book);
-    cursor.moveTo(span.firstLine);
-    std::string line;
-    for (std::size_t i = span.firstLine; i < span.endLine && cursor.next(line); ++i) {
-        size.bytes += line.size();
-        size.unbroken += book::unbrokenBytes(line);
-        if (line.size() > size.longestLine) {
-            size.longestLine = line.size();
-            longestAt = i;
-        }
-    }
-    if (const auto problem = book::chapterSizeProblem(size)) {
-        const std::size_t at = size.longestLine > book::kMaxChapterLineBytes ? longestAt : span.marker;
+    const LineLayout::SpanSize size = layout.sizeOf(span);
+    if (const auto problem = book::chapterSizeProblem(size.size)) {
+        const std::size_t at
+            = size.size.longestLine > book::kMaxChapterLineBytes ? size.longestAt : span.marker;
         found.push_back(makeWarning(book.path, static_cast<long>(at) + 1,
             "section " + book::sectionMarker(section) + ": " + *problem));
     }
@@ -184,7 +172,7 @@ Diagnostics checkBookText(const TextFile &book, const LineLayout &layout)
         const SectionSpan span = *layout.find(section);
         checkTerminated(book, section, span, found);
         checkNoMarkerInside(book, layout, section, span, *count, found);
-        checkWindowShowsSection(book, section, span, found);
+        checkWindowShowsSection(book, layout, section, span, found);
         if (section == kContentsSection)
             checkContentsEntries(book, span, *count, found);
     }

@@ -29,7 +29,8 @@ struct WordDifference
 WordDifference compareWords(std::string_view reference, std::string_view other);
 
 // How a line stands to its reference as a bag of words, decided without
-// building a WordDifference; for walking many lines, it keeps its buffers.
+// building a WordDifference; for walking many lines, it keeps its buffers,
+// so a line costs no allocation.
 class WordMatcher
 {
 public:
@@ -46,7 +47,6 @@ public:
 
 private:
     std::vector<std::string_view> m_reference;
-    std::vector<std::string_view> m_other;
     std::vector<std::uint64_t> m_referenceKeys;
     std::vector<std::uint64_t> m_otherKeys;
     std::vector<std::string_view> m_referenceLong;

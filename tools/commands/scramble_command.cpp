@@ -55,13 +55,24 @@ int runScramble(const ScrambleOptions &options, std::ostream &out, std::ostream 
             return 1;
         }
 
+        // The companion's layout is learnt from the lines as they are
+        // written; its lines are read back from the staged file, which must
+        // hold every byte written, and compared with the book's.
+        LineLayout companionLayout;
+        std::uintmax_t written = 0;
         StagedFile staged(companionPath, [&](const StagedFile::ByteSink &sink) {
-            writeCompanionLines(book, bookLayout, options.seed, sink);
+            writeCompanionLines(book, bookLayout, options.seed, [&](std::string_view raw) {
+                companionLayout.addRawLine(raw);
+                written += raw.size();
+                sink(raw);
+            });
         });
+        companionLayout.finish(companionPath);
         const TextFile companion { companionPath, std::nullopt, staged.temporary() };
         const Diagnostics companionFindings
-            = checkCompanionText(book, bookLayout, companion, LineLayout(companion));
-        if (countErrors(companionFindings) > 0) {
+            = checkCompanionText(book, bookLayout, companion, companionLayout);
+        if (countErrors(companionFindings) > 0
+            || std::filesystem::file_size(staged.temporary(), error) != written) {
             printFindings(companionFindings, err);
             printError(companionPath,
                 "internal fault: the scrambled text does not match the book; not written", err);

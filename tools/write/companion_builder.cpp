@@ -36,9 +36,23 @@ std::vector<std::pair<std::size_t, std::size_t>> contentRanges(const LineLayout 
     return merged;
 }
 
-bool readsAsStructure(const std::string &text)
+bool readsAsStructure(std::string_view text)
 {
     return text == book::kTerminatorLine || markerSection(text).has_value();
+}
+
+// The text of a raw line as book::lineText gives it, in place when the only
+// CR is the one before the LF, as in nearly every line, else in the buffer.
+std::string_view textOf(std::string_view raw, std::string &buffer)
+{
+    if (raw.ends_with('\n'))
+        raw.remove_suffix(1);
+    if (raw.ends_with('\r'))
+        raw.remove_suffix(1);
+    if (raw.find('\r') == std::string_view::npos)
+        return raw;
+    buffer = book::lineText(raw);
+    return buffer;
 }
 
 } // namespace
@@ -53,21 +67,24 @@ void writeCompanionLines(const TextFile &book, const LineLayout &layout, std::ui
     const auto ranges = contentRanges(layout, *count);
     auto range = ranges.begin();
     const auto reader = book.open();
-    // Content lines are scrambled in batches (scrambleLines), the lines
+    // Content lines are scrambled in batches (LineScrambler), the lines
     // between them held back so that the order stays.
-    constexpr std::size_t kBatch = 16;
+    constexpr std::size_t kBatch = 64;
+    LineScrambler scrambler(seed);
     std::vector<std::string> held(kBatch * 4);
+    std::vector<std::string> textBuffers(kBatch);
     std::vector<bool> content;
-    std::vector<std::string> texts;
+    std::vector<std::string_view> texts;
+    std::string line;
     const auto flush = [&] {
-        const std::vector<std::string> scrambled = scrambleLines(texts, seed);
+        const std::vector<std::string> &scrambled = scrambler.scramble(texts);
         auto next = scrambled.begin();
         for (std::size_t j = 0; j < content.size(); ++j) {
             const std::string &raw = held[j];
             if (!content[j] || readsAsStructure(*next)) {
                 sink(raw);
             } else {
-                std::string line = *next;
+                line.assign(*next);
                 line += lineEnd(raw);
                 sink(line);
             }
@@ -82,7 +99,7 @@ void writeCompanionLines(const TextFile &book, const LineLayout &layout, std::ui
             ++range;
         const bool isContent = range != ranges.end() && range->first <= i;
         if (isContent)
-            texts.push_back(book::lineText(held[content.size()]));
+            texts.push_back(textOf(held[content.size()], textBuffers[texts.size()]));
         content.push_back(isContent);
         if (texts.size() == kBatch || content.size() == held.size())
             flush();

@@ -32,6 +32,8 @@ std::uint32_t lineSeed(std::string_view text, std::uint32_t seed)
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
+} // namespace
+
 // The outputs of a std::mt19937 seeded with one value, the first ones made
 // without its full start: seeding fills 624 words and the first draw
 // twists them all, though draw k (below 227) reads only the words k, k + 1
@@ -47,20 +49,45 @@ public:
         m_words[0] = seed;
     }
 
+    // Lines started together at most; a batch of this many keeps the chains
+    // below busy enough to hide the multiplier's latency.
+    static constexpr std::size_t kLanes = 64;
+
     // Readies the first draws of every engine, fresh ones all. The seeding is
     // a chain of multiplications, each waiting for the one before; chains of
-    // several lines side by side keep the multiplier busy.
+    // several lines side by side, in vector registers where the processor
+    // has them, keep the multiplier busy. Only the words the draws read are
+    // kept: the ones in between are made again if a rare extra draw needs
+    // them (operator()).
     static void startTogether(std::vector<LineEngine> &engines, std::size_t draws)
     {
         if (draws == 0)
             return;
-        const std::size_t last = std::min(draws - 1, kEarlyDraws - 1) + kShift;
-        for (std::size_t i = 1; i <= last; ++i) {
-            for (LineEngine &engine : engines)
-                engine.m_words[i] = nextWord(engine.m_words[i - 1], i);
+        const std::size_t low = std::min(draws, kEarlyDraws); // draw k reads the words k and k + 1
+        const std::size_t last = low - 1 + kShift;
+        for (std::size_t first = 0; first < engines.size(); first += kLanes) {
+            const std::size_t lanes = std::min(kLanes, engines.size() - first);
+            std::array<std::uint32_t, kLanes> words {};
+            for (std::size_t lane = 0; lane < lanes; ++lane)
+                words[lane] = engines[first + lane].m_words[0];
+            const auto keep = [&](std::size_t index) {
+                for (std::size_t lane = 0; lane < lanes; ++lane)
+                    engines[first + lane].m_words[index] = words[lane];
+            };
+            for (std::size_t i = 1; i <= low; ++i) {
+                advance(words, i, i + 1);
+                keep(i);
+            }
+            advance(words, low + 1, kShift);
+            for (std::size_t i = kShift; i <= last; ++i) {
+                advance(words, i, i + 1);
+                keep(i);
+            }
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+                engines[first + lane].m_started = last + 1;
+                engines[first + lane].m_gap = low + 1;
+            }
         }
-        for (LineEngine &engine : engines)
-            engine.m_started = last + 1;
     }
 
     std::uint32_t operator()()
@@ -68,6 +95,8 @@ public:
         if (m_drawn >= kEarlyDraws)
             return fullEngine();
         const std::size_t k = m_drawn++;
+        if (k + 1 >= m_gap)
+            fillGap();
         startUpTo(k + kShift);
         const std::uint32_t y = (m_words[k] & 0x80000000u) | (m_words[k + 1] & 0x7FFFFFFFu);
         std::uint32_t z = m_words[k + kShift] ^ (y >> 1) ^ ((y & 1u) != 0 ? 0x9908B0DFu : 0u);
@@ -88,6 +117,25 @@ private:
             + std::uint32_t(index);
     }
 
+    // The seeding's words from index to end - 1 on every lane.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __attribute__((target_clones("avx2", "default")))
+#endif
+    static void
+    advance(std::array<std::uint32_t, kLanes> &words, std::size_t index, std::size_t end)
+    {
+        for (; index < end; ++index) {
+            for (std::uint32_t &word : words)
+                word = nextWord(word, index);
+        }
+    }
+
+    void fillGap()
+    {
+        for (; m_gap < kShift; ++m_gap)
+            m_words[m_gap] = nextWord(m_words[m_gap - 1], m_gap);
+    }
+
     // The seeding's words up to the index, as std::mt19937 makes them.
     void startUpTo(std::size_t last)
     {
@@ -106,23 +154,28 @@ private:
     }
 
     std::uint32_t m_seed;
-    std::array<std::uint32_t, kWords> m_words; // filled up to m_started only
+    std::array<std::uint32_t, kWords> m_words; // filled up to m_started only, but for m_gap to kShift
     std::size_t m_started = 1;
+    std::size_t m_gap = kWords; // words from here to kShift not made yet
     std::size_t m_drawn = 0;
     std::unique_ptr<std::mt19937> m_full;
 };
+
+namespace {
 
 // A value below the bound, each equally likely. Written here because the
 // standard distributions differ between library implementations, while
 // mt19937's own output is fixed by the standard.
 std::uint32_t drawBelow(LineEngine &engine, std::uint32_t bound)
 {
-    constexpr std::uint64_t kRange = std::uint64_t { 1 } << 32;
-    const std::uint64_t limit = kRange - kRange % bound;
+    // 2^32 % bound in 32-bit arithmetic, whose division is the cheaper:
+    // values above the last whole run of bound are drawn again.
+    const std::uint32_t leftOver = (0u - bound) % bound;
+    const std::uint32_t highest = 0xFFFFFFFFu - leftOver;
     for (;;) {
-        const std::uint64_t value = engine() & 0xFFFFFFFFu;
-        if (value < limit)
-            return static_cast<std::uint32_t>(value % bound);
+        const std::uint32_t value = engine();
+        if (value <= highest)
+            return value % bound;
     }
 }
 
@@ -134,24 +187,20 @@ void shuffle(std::vector<std::string_view> &words, LineEngine &engine)
     }
 }
 
-std::string join(const std::vector<std::string_view> &words)
+void joinInto(const std::vector<std::string_view> &words, std::string &text)
 {
-    std::string text;
+    text.clear();
     for (const std::string_view word : words) {
         if (!text.empty())
             text += ' ';
         text += word;
     }
-    return text;
 }
 
-} // namespace
-
-namespace {
-
-std::string scrambled(const std::vector<std::string_view> &original, LineEngine &engine)
+void scrambleInto(const std::vector<std::string_view> &original, LineEngine &engine,
+    std::vector<std::string_view> &words, std::string &text)
 {
-    std::vector<std::string_view> words = original;
+    words.assign(original.begin(), original.end());
     if (hasTwoDifferentWords(words)) {
         shuffle(words, engine);
         // Turning by one place changes any order that holds two different
@@ -160,7 +209,7 @@ std::string scrambled(const std::vector<std::string_view> &original, LineEngine 
         if (words == original)
             std::rotate(words.begin(), words.begin() + 1, words.end());
     }
-    return join(words);
+    joinInto(words, text);
 }
 
 } // namespace
@@ -168,27 +217,37 @@ std::string scrambled(const std::vector<std::string_view> &original, LineEngine 
 std::string scrambleWords(std::string_view text, std::uint32_t seed)
 {
     LineEngine engine(lineSeed(text, seed));
-    return scrambled(splitWords(text), engine);
+    std::vector<std::string_view> words;
+    std::string scrambled;
+    scrambleInto(splitWords(text), engine, words, scrambled);
+    return scrambled;
 }
 
-std::vector<std::string> scrambleLines(const std::vector<std::string> &texts, std::uint32_t seed)
+LineScrambler::LineScrambler(std::uint32_t seed)
+    : m_seed(seed)
 {
-    std::vector<std::vector<std::string_view>> words(texts.size());
-    std::vector<LineEngine> engines;
-    engines.reserve(texts.size());
+}
+
+LineScrambler::~LineScrambler() = default;
+
+const std::vector<std::string> &LineScrambler::scramble(const std::vector<std::string_view> &texts)
+{
+    if (m_words.size() < texts.size()) {
+        m_words.resize(texts.size());
+        m_lines.resize(texts.size());
+    }
+    m_engines.clear();
     std::size_t draws = 0;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        splitWords(texts[i], words[i]);
-        engines.emplace_back(lineSeed(texts[i], seed));
-        if (hasTwoDifferentWords(words[i]))
-            draws = std::max(draws, words[i].size() - 1);
+        splitWords(texts[i], m_words[i]);
+        m_engines.emplace_back(lineSeed(texts[i], m_seed));
+        if (hasTwoDifferentWords(m_words[i]))
+            draws = std::max(draws, m_words[i].size() - 1);
     }
-    LineEngine::startTogether(engines, draws);
-    std::vector<std::string> lines;
-    lines.reserve(texts.size());
+    LineEngine::startTogether(m_engines, draws);
     for (std::size_t i = 0; i < texts.size(); ++i)
-        lines.push_back(scrambled(words[i], engines[i]));
-    return lines;
+        scrambleInto(m_words[i], m_engines[i], m_shuffled, m_lines[i]);
+    return m_lines;
 }
 
 } // namespace book_tools

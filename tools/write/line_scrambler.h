@@ -18,8 +18,29 @@ inline constexpr std::uint32_t kDefaultSeed = 1;
 // every platform and standard library.
 std::string scrambleWords(std::string_view text, std::uint32_t seed);
 
-// scrambleWords on each text, with the same results, several at once: the
-// generators of the lines are started side by side, which is faster.
-std::vector<std::string> scrambleLines(const std::vector<std::string> &texts, std::uint32_t seed);
+class LineEngine;
+
+// scrambleWords on a stream of lines, with the same results, a batch at a
+// time: the generators of a batch are started side by side, which is
+// faster, and the buffers serve again, so a line costs no allocation.
+class LineScrambler
+{
+public:
+    explicit LineScrambler(std::uint32_t seed);
+    ~LineScrambler();
+    LineScrambler(const LineScrambler &) = delete;
+    LineScrambler &operator=(const LineScrambler &) = delete;
+
+    // Index i, below texts.size(), holds scrambleWords(texts[i], seed);
+    // valid until the next call.
+    const std::vector<std::string> &scramble(const std::vector<std::string_view> &texts);
+
+private:
+    std::uint32_t m_seed;
+    std::vector<std::vector<std::string_view>> m_words;
+    std::vector<std::string_view> m_shuffled;
+    std::vector<LineEngine> m_engines;
+    std::vector<std::string> m_lines;
+};
 
 } // namespace book_tools
