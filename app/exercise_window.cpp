@@ -190,8 +190,8 @@ void TForm1::FormCreate()
 {
     Schermo->setGeometry(rect());
     const QString programFolder = QCoreApplication::applicationDirPath() + QDir::separator();
-    CaricaSchemi->setUserDirectory(QByteArray::fromStdString(book::userBookFolder()));
-    CaricaSchemi->setDirectory(programFolder + QStringLiteral("libri"));
+    CaricaSchemi->setDirectories(
+        programFolder + QStringLiteral("libri"), QByteArray::fromStdString(book::userBookFolder()));
     m_guard.changeNested([this] { GrandezzaCaratteri->setValue(Italiano->font().pointSize()); });
 }
 
