@@ -35,6 +35,7 @@
 #include <string>
 
 class BookList;
+class DesignLayout;
 class CheckAnnouncer;
 class ChapterField;
 class ContentsList;
@@ -97,7 +98,7 @@ protected:
 private:
     void createControls();
     void describeControls();
-    void applyDesign();
+    void applyDesign(const DesignLayout &design);
     void connectHandlers();
     void setFocusOrder();
 
