@@ -35,10 +35,10 @@
 #include <string>
 
 class BookList;
-class DesignLayout;
 class CheckAnnouncer;
 class ChapterField;
 class ContentsList;
+class DesignLayout;
 class FontSizeSpinner;
 class ImageButton;
 class IncrementalLineCheck;
