@@ -6,6 +6,7 @@
 #include "check_announcer.h"
 #include "contents_list.h"
 #include "covered_pane_accessibility.h"
+#include "design_layout.h"
 #include "error_box.h"
 #include "frasorio_config.h"
 #include "font_size_spinner.h"
@@ -50,8 +51,13 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kApplicationTitle + QStringLiteral("   ") + QStringLiteral(FRASORIO_PUBLISHER_ADDRESS));
+    const DesignLayout design = DesignLayout::fromFile(QStringLiteral(":/layout.tsv"));
+    // Controls made in the design font measure their text in it once,
+    // instead of in the application's font first.
+    const DesignItem &panel = design.items().first();
+    setFont(designFont(panel.pointSize, panel.bold));
     createControls();
-    applyDesign();
+    applyDesign(design);
     m_lineCheck = new IncrementalLineCheck({ Memo2, Italiano, Memo3, RichEdit1 }, this);
     m_checkAnnouncer = new CheckAnnouncer(Memo3);
     setFocusOrder();
@@ -130,10 +136,10 @@ void TForm1::createControls()
     describeControls();
 }
 
-void TForm1::applyDesign()
+void TForm1::applyDesign(const DesignLayout &design)
 {
     // Attivo and Inattivo only store the bold images: never shown, not placed.
-    Schermo->setDesign(DesignLayout::fromFile(QStringLiteral(":/layout.tsv")),
+    Schermo->setDesign(design,
         { Schermo, GroupBox1, Label1, Label2, Label3, Label4, Label5, GrandezzaCaratteri, Grassetto,
             Capitoletti, RzButton1, Memo2, Italiano, Memo3, Capitoli, CheckBox1, RichEdit1, CaricaSchemi });
     // The window's own font is the panel's.
@@ -190,8 +196,8 @@ void TForm1::FormCreate()
 {
     Schermo->setGeometry(rect());
     const QString programFolder = QCoreApplication::applicationDirPath() + QDir::separator();
-    CaricaSchemi->setUserDirectory(QByteArray::fromStdString(book::userBookFolder()));
-    CaricaSchemi->setDirectory(programFolder + QStringLiteral("libri"));
+    CaricaSchemi->setDirectories(
+        programFolder + QStringLiteral("libri"), QByteArray::fromStdString(book::userBookFolder()));
     m_guard.changeNested([this] { GrandezzaCaratteri->setValue(Italiano->font().pointSize()); });
 }
 

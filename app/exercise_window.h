@@ -38,6 +38,7 @@ class BookList;
 class CheckAnnouncer;
 class ChapterField;
 class ContentsList;
+class DesignLayout;
 class FontSizeSpinner;
 class ImageButton;
 class IncrementalLineCheck;
@@ -97,7 +98,7 @@ protected:
 private:
     void createControls();
     void describeControls();
-    void applyDesign();
+    void applyDesign(const DesignLayout &design);
     void connectHandlers();
     void setFocusOrder();
 

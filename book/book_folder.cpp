@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <numeric>
 #include <set>
+#include <string>
 
 namespace book {
 
@@ -32,6 +33,26 @@ bool isListed(const fs::directory_entry &entry)
         return !error && fs::exists(target) && !fs::is_directory(target);
     }
     return !error && entry.is_regular_file(error) && !error;
+}
+
+// What QString::compare with Qt::CaseInsensitive compares, one value per
+// UTF-16 unit: the unit case-folded, or for a low surrogate after a high
+// one, the whole character case-folded. Two keys compare as the names do,
+// and a key costs one fold per character where a comparison folds both
+// names again: a thousand names are compared some ten thousand times.
+std::u32string caseInsensitiveKey(const QString &name)
+{
+    std::u32string key;
+    key.reserve(name.size());
+    char16_t last = 0;
+    for (const QChar unit : name) {
+        char32_t value = unit.unicode();
+        if (QChar::isLowSurrogate(value) && QChar::isHighSurrogate(last))
+            value = QChar::surrogateToUcs4(last, unit.unicode());
+        last = unit.unicode();
+        key.push_back(QChar::toCaseFolded(value));
+    }
+    return key;
 }
 
 } // namespace
@@ -73,15 +94,15 @@ std::vector<BookEntry> listBookFolder(const std::string &folder)
 
 void sortBooks(std::vector<BookEntry> &books)
 {
-    // Decoded once per book, not once per comparison.
-    std::vector<QString> names;
-    names.reserve(books.size());
+    // Folded once per book, not once per comparison.
+    std::vector<std::u32string> keys;
+    keys.reserve(books.size());
     for (const BookEntry &book : books)
-        names.push_back(QString::fromStdString(book.shownName));
+        keys.push_back(caseInsensitiveKey(QString::fromStdString(book.shownName)));
     std::vector<std::size_t> order(books.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
-        const int byName = names[a].compare(names[b], Qt::CaseInsensitive);
+        const int byName = keys[a].compare(keys[b]);
         return byName != 0 ? byName < 0 : books[a].fileName < books[b].fileName;
     });
     std::vector<BookEntry> sorted;

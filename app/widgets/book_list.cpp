@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHash>
 #include <QMouseEvent>
 #include <QStyle>
@@ -22,6 +23,10 @@ constexpr int kPathRole = Qt::UserRole;
 // A folder that does not exist or cannot be read has no books.
 std::vector<book::BookEntry> booksOf(const QByteArray &folder)
 {
+    // Most users have no book folder of their own: a look costs less than
+    // the error thrown for it.
+    if (!QFileInfo(QFile::decodeName(folder)).isDir())
+        return {};
     try {
         return book::listBookFolder(folder.toStdString());
     } catch (const book::BookError &) {
@@ -57,14 +62,23 @@ void BookList::setUserDirectory(const QByteArray &directory)
     fill();
 }
 
+void BookList::setDirectories(const QString &directory, const QByteArray &userDirectory)
+{
+    m_directory = directory;
+    m_userDirectory = userDirectory;
+    fill();
+}
+
 void BookList::fill()
 {
     m_filling = true;
     clear();
     std::vector<book::BookEntry> books
         = m_directory.isEmpty() ? std::vector<book::BookEntry>() : booksOf(QFile::encodeName(m_directory));
-    if (!m_userDirectory.isEmpty())
-        books = book::mergeBookFolders(books, booksOf(m_userDirectory));
+    if (!m_userDirectory.isEmpty()) {
+        if (std::vector<book::BookEntry> userBooks = booksOf(m_userDirectory); !userBooks.empty())
+            books = book::mergeBookFolders(books, userBooks);
+    }
     const QFileIconProvider icons;
     // The icon follows the file's type and kind, which its suffix, whether
     // it is a link and whether it leads to a file decide; a look-up per book
@@ -100,7 +114,9 @@ void BookList::setItemHeight(int height)
     const int usual = style()->pixelMetric(QStyle::PM_ListViewIconSize, nullptr, this);
     const int room = std::max(height - 2, 1);
     setIconSize(room < usual ? QSize(room, room) : QSize());
-    doItemsLayout();
+    // Laid out when next painted or asked where an entry lies, once for
+    // every change made before then.
+    scheduleDelayedItemsLayout();
 }
 
 QByteArray BookList::selectedPath() const

@@ -33,6 +33,8 @@ public:
     QByteArray userDirectory() const { return m_userDirectory; }
     // The user's own book folder, listed with the book folder; empty for none.
     void setUserDirectory(const QByteArray &directory);
+    // Both folders at once, listed with one fill.
+    void setDirectories(const QString &directory, const QByteArray &userDirectory);
     QString mask() const { return QStringLiteral("*.txt"); }
 
     int itemHeight() const;

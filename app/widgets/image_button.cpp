@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -65,9 +66,12 @@ QPixmap loadGlyph(const QString &path)
 {
     // Named by the suffix, the format needs no image plugin loaded to tell
     // it: asked to guess, Qt loads every plugin it has, which takes longer
-    // than the rest of the window's set-up.
+    // than the rest of the window's set-up. QImage's own loader guesses even
+    // with the format named, so the reader is told not to.
     const QByteArray format = QFileInfo(path).suffix().toLatin1();
-    const QImage image(path, format.isEmpty() ? nullptr : format.constData());
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    const QImage image = reader.read();
     if (image.isNull())
         throw std::runtime_error("Cannot read the image " + path.toStdString());
     QPixmap glyph = QPixmap::fromImage(image);

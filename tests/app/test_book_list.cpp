@@ -138,18 +138,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<bool>("userFolderExists");
         QTest::addColumn<QStringList>("expected"); // "name from folder"
-        QTest::newRow("user folder absent")
-            << QStringList { "p/b.txt", "p/A.txt" } << false << QStringList { "A.txt p", "b.txt p" };
-        QTest::newRow("user folder empty")
-            << QStringList { "p/b.txt", "p/A.txt" } << true << QStringList { "A.txt p", "b.txt p" };
-        QTest::newRow("both folders, one list") << QStringList { "p/b.txt", "p/D.txt", "u/a.txt", "u/C.TXT",
-            "u/e.doc" } << true << QStringList { "a.txt u", "b.txt p", "C.TXT u", "D.txt p" };
-        QTest::newRow("a name in both: the user's file") << QStringList { "p/b.txt", "p/s.txt", "u/s.txt",
-            "u/t.txt" } << true << QStringList { "b.txt p", "s.txt u", "t.txt u" };
-        QTest::newRow("names differing in case stay apart")
-            << QStringList { "p/s.txt", "u/S.txt" } << true << QStringList { "S.txt u", "s.txt p" };
-        QTest::newRow("only the user's books")
-            << QStringList { "u/b.txt", "u/a.txt" } << true << QStringList { "a.txt u", "b.txt u" };
+        // The folders set one after the other, or both in one call.
+        QTest::addColumn<bool>("atOnce");
+        for (const bool atOnce : { false, true }) {
+            const auto row = [atOnce](const char *name) -> QTestData & {
+                return QTest::newRow((QByteArray(name) + (atOnce ? ", set at once" : "")).constData());
+            };
+            row("user folder absent") << QStringList { "p/b.txt", "p/A.txt" } << false
+                                      << QStringList { "A.txt p", "b.txt p" } << atOnce;
+            row("user folder empty") << QStringList { "p/b.txt", "p/A.txt" } << true
+                                     << QStringList { "A.txt p", "b.txt p" } << atOnce;
+            row("both folders, one list")
+                << QStringList { "p/b.txt", "p/D.txt", "u/a.txt", "u/C.TXT", "u/e.doc" } << true
+                << QStringList { "a.txt u", "b.txt p", "C.TXT u", "D.txt p" } << atOnce;
+            row("a name in both: the user's file")
+                << QStringList { "p/b.txt", "p/s.txt", "u/s.txt", "u/t.txt" } << true
+                << QStringList { "b.txt p", "s.txt u", "t.txt u" } << atOnce;
+            row("names differing in case stay apart") << QStringList { "p/s.txt", "u/S.txt" } << true
+                                                      << QStringList { "S.txt u", "s.txt p" } << atOnce;
+            row("only the user's books") << QStringList { "u/b.txt", "u/a.txt" } << true
+                                         << QStringList { "a.txt u", "b.txt u" } << atOnce;
+        }
     }
 
     void bookListUserFolder()
@@ -157,6 +166,7 @@ private Q_SLOTS:
         QFETCH(QStringList, files);
         QFETCH(bool, userFolderExists);
         QFETCH(QStringList, expected);
+        QFETCH(bool, atOnce);
         QTemporaryDir root;
         QVERIFY(root.isValid());
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("p")));
@@ -167,8 +177,13 @@ private Q_SLOTS:
         BookList list;
         QSignalSpy chosen(&list, &BookList::chosen);
 
-        list.setUserDirectory(QFile::encodeName(root.filePath(QStringLiteral("u"))));
-        list.setDirectory(root.filePath(QStringLiteral("p")));
+        const QByteArray userFolder = QFile::encodeName(root.filePath(QStringLiteral("u")));
+        if (atOnce) {
+            list.setDirectories(root.filePath(QStringLiteral("p")), userFolder);
+        } else {
+            list.setUserDirectory(userFolder);
+            list.setDirectory(root.filePath(QStringLiteral("p")));
+        }
 
         QVERIFY(list.selectedItems().isEmpty());
         QCOMPARE(chosen.count(), 0);
