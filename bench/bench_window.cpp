@@ -20,6 +20,7 @@
 #include "line_check.h"
 #include "text_pane.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -61,10 +62,12 @@ void writeBook(const QString &folder, const QByteArrayList &lines)
     }
 }
 
-// Makes the pane lay out all its text now, as showing it would.
+// Makes the pane lay out all its text now, as reading every line would.
 void layOut(TextPane *pane)
 {
-    pane->document()->size();
+    const QAbstractTextDocumentLayout *layout = pane->document()->documentLayout();
+    for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+        layout->blockBoundingRect(block);
 }
 
 // A pane of the same size and font as the model, for the floors.
