@@ -150,5 +150,11 @@ void hideFromAssistiveTechnologyWhileCovered(QPlainTextEdit *pane, QWidget *cove
     }();
     Q_UNUSED(installed);
     covers().insert(pane, cover);
+    // Making the pane may already have made Qt's own interface for it (its
+    // caret moves when it gets its document), which Qt would keep: dropped,
+    // so that the next query makes this one.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(pane);
+    if (made && !dynamic_cast<CoveredPaneAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     QObject::connect(pane, &QObject::destroyed, pane, [pane] { covers().remove(pane); });
 }

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kBlocksRepaintedOneByOne = 16;
+
 // Widths compared as Qt's rich-text layout compares them, in 1/64 pixel.
 bool exceeds(qreal natural, qreal width)
 {
@@ -122,9 +124,39 @@ void PaneLayout::layOutShortDocument()
 
 void PaneLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
-    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
-    const qsizetype changed = qsizetype(charsRemoved) + charsAdded;
     const QTextDocument *doc = document();
+    if (charsRemoved == charsAdded && doc->blockCount() == m_blockCount && charsAdded <= m_layOutAtOnce) {
+        // A change of colour, or text replaced by as much text in the same
+        // blocks: Qt would count the change twice, drop the layouts of the
+        // blocks after it and repaint the whole pane. Only the blocks it
+        // touched are laid out again and repainted.
+        const QTextBlock first = doc->findBlock(from);
+        const QTextBlock last = doc->findBlock(from + qMax(0, charsAdded - 1));
+        const int lines = doc->lineCount();
+        int blocks = 0;
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            layOut(block);
+            ++blocks;
+            if (block == last)
+                break;
+        }
+        if (doc->lineCount() != lines)
+            Q_EMIT documentSizeChanged(documentSize());
+        // Each block's repaint finds the block's place on the screen anew.
+        if (doc->lineCount() != lines || blocks > kBlocksRepaintedOneByOne) {
+            Q_EMIT update();
+            return;
+        }
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            Q_EMIT updateBlock(block);
+            if (block == last)
+                break;
+        }
+        return;
+    }
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    m_blockCount = doc->blockCount();
+    const qsizetype changed = qsizetype(charsRemoved) + charsAdded;
     if (changed > m_layOutAtOnce && doc->characterCount() > m_layOutAtOnce)
         return;
     // The blocks Qt has just cleared: those the change spans, counted in

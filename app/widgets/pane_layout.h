@@ -46,4 +46,5 @@ private:
 
     qsizetype m_layOutAtOnce;
     qreal m_width = 0;
+    int m_blockCount = 1; // as Qt's layout last counted the blocks
 };
