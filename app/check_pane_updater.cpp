@@ -5,37 +5,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <private/qtextdocumentlayout_p.h>
-
-// Qt lays out every block after an edit again, down to the end of the
-// document, even after a change of colour alone, which moves no line. While
-// colourOnly is set, a change that keeps the document's length is only
-// repainted: the blocks keep their layouts, which read their colours from
-// the document when they are drawn.
-class ColourOnlyLayout : public QTextDocumentLayout
-{
-public:
-    using QTextDocumentLayout::QTextDocumentLayout;
-
-    bool colourOnly = false;
-
-protected:
-    void documentChanged(int from, int oldLength, int length) override
-    {
-        if (colourOnly && oldLength == length) {
-            const QTextBlock first = document()->findBlock(from);
-            const QTextBlock last = document()->findBlock(from + length);
-            const QRectF changed
-                = blockBoundingRect(first).united(blockBoundingRect(last.isValid() ? last : first));
-            if (changed.isEmpty())
-                Q_EMIT update();
-            else
-                Q_EMIT update(changed);
-            return;
-        }
-        QTextDocumentLayout::documentChanged(from, oldLength, length);
-    }
-};
 
 namespace {
 
@@ -61,9 +30,7 @@ void colourBlocks(QTextCursor &cursor, const QTextBlock &first, const QTextBlock
 CheckPaneUpdater::CheckPaneUpdater(TextPane *pane, QObject *parent)
     : QObject(parent)
     , m_pane(pane)
-    , m_layout(new ColourOnlyLayout(pane->document()))
 {
-    pane->document()->setDocumentLayout(m_layout);
     connect(pane->document(), &QTextDocument::contentsChanged, this, [this] {
         if (!m_writing)
             m_inStep = false;
@@ -111,9 +78,6 @@ void CheckPaneUpdater::rewrite(const QList<TextPane::ColouredLine> &lines, qsize
 {
     const QScopedValueRollback writing(m_writing, true);
     QTextDocument *doc = m_pane->document();
-    // An edit while the pane is still being laid out in idle time would
-    // leave its height, and so its scroll range, short: finish that first.
-    doc->size();
     doc->setUndoRedoEnabled(false);
     QTextCursor cursor(doc);
     // One edit per run of lines, so that the pane lays out only that run.
@@ -150,7 +114,6 @@ void CheckPaneUpdater::rewrite(const QList<TextPane::ColouredLine> &lines, qsize
 void CheckPaneUpdater::recolour(const QList<Recolouring> &changes)
 {
     const QScopedValueRollback writing(m_writing, true);
-    const QScopedValueRollback colourOnly(m_layout->colourOnly, true);
     QTextDocument *doc = m_pane->document();
     QTextCursor cursor(doc);
     for (qsizetype first = 0; first < changes.size();) {

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QObject>
 
-class ColourOnlyLayout;
-
 // Brings the check pane to a list of coloured lines. It remembers what it
 // wrote last and rewrites only the lines whose text or colour differ; when
 // the number of lines changed, when most lines differ, or when anything else
@@ -30,8 +28,8 @@ public:
     bool inStep() const { return m_inStep; }
 
     // Gives lines of the pane, in ascending order, a new colour, their text
-    // kept. Costs the number of lines given, whatever the pane's size: a
-    // change of colour moves no line, so the pane is not laid out again.
+    // kept. Costs the number of lines given, whatever the pane's size: the
+    // pane lays out again only the lines recoloured.
     // Only while inStep().
     void recolour(const QList<Recolouring> &changes);
 
@@ -40,7 +38,6 @@ private:
     void rewrite(const QList<TextPane::ColouredLine> &lines, qsizetype first, qsizetype last);
 
     TextPane *m_pane;
-    ColourOnlyLayout *m_layout;
     QList<TextPane::ColouredLine> m_shown;
     bool m_inStep = false;
     bool m_writing = false;

@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ bool isCovered(const QWidget *pane, const QWidget *cover)
 class CoveredPaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
-    CoveredPaneAccessible(QTextEdit *pane, QWidget *cover)
+    CoveredPaneAccessible(QPlainTextEdit *pane, QWidget *cover)
         : QAccessibleWidget(pane, QAccessible::EditableText)
         , m_cover(cover)
     {
@@ -125,7 +125,7 @@ public:
     }
 
 private:
-    QTextEdit *pane() const { return static_cast<QTextEdit *>(widget()); }
+    QPlainTextEdit *pane() const { return static_cast<QPlainTextEdit *>(widget()); }
     bool covered() const { return isCovered(pane(), m_cover); }
     QString plainText() const { return pane()->document()->toPlainText(); }
 
@@ -137,12 +137,12 @@ QAccessibleInterface *coveredPaneFactory(const QString &, QObject *object)
     const auto found = covers().constFind(object);
     if (found == covers().constEnd())
         return nullptr;
-    return new CoveredPaneAccessible(static_cast<QTextEdit *>(object), found->data());
+    return new CoveredPaneAccessible(static_cast<QPlainTextEdit *>(object), found->data());
 }
 
 } // namespace
 
-void hideFromAssistiveTechnologyWhileCovered(QTextEdit *pane, QWidget *cover)
+void hideFromAssistiveTechnologyWhileCovered(QPlainTextEdit *pane, QWidget *cover)
 {
     static const bool installed = [] {
         QAccessible::installFactory(coveredPaneFactory);
@@ -150,5 +150,11 @@ void hideFromAssistiveTechnologyWhileCovered(QTextEdit *pane, QWidget *cover)
     }();
     Q_UNUSED(installed);
     covers().insert(pane, cover);
+    // Making the pane may already have made Qt's own interface for it (its
+    // caret moves when it gets its document), which Qt would keep: dropped,
+    // so that the next query makes this one.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(pane);
+    if (made && !dynamic_cast<CoveredPaneAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     QObject::connect(pane, &QObject::destroyed, pane, [pane] { covers().remove(pane); });
 }

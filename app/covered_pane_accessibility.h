@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class QTextEdit;
+class QPlainTextEdit;
 class QWidget;
 
 // Keeps a text pane that lies under another control away from assistive
@@ -11,4 +11,4 @@ class QWidget;
 // the focus order. Call it before anything asks for the pane's accessible
 // interface (Qt keeps the first one it makes), that is right after making
 // the pane.
-void hideFromAssistiveTechnologyWhileCovered(QTextEdit *pane, QWidget *cover);
+void hideFromAssistiveTechnologyWhileCovered(QPlainTextEdit *pane, QWidget *cover);

@@ -105,8 +105,8 @@ std::size_t DisplayedLinesCache::blockOfLine(qsizetype index) const
 DisplayedLinesCache::Change DisplayedLinesCache::refresh()
 {
     const QTextDocument *doc = m_pane->document();
-    if (doc->textWidth() != m_width || doc->defaultFont() != m_font) {
-        m_width = doc->textWidth();
+    if (m_pane->wrapWidth() != m_width || doc->defaultFont() != m_font) {
+        m_width = m_pane->wrapWidth();
         m_font = doc->defaultFont();
         forgetAll();
     }

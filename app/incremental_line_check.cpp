@@ -53,7 +53,7 @@ IncrementalLineCheck::IncrementalLineCheck(const LineCheckPanes &panes, QObject 
     , m_checkPane(panes.check)
 {
     m_check->setAccessibleDescription(checkSummary({}));
-    connect(m_check, &QTextEdit::textChanged, this, [this] {
+    connect(m_check, &QPlainTextEdit::textChanged, this, [this] {
         const QString empty = checkSummary({});
         if (!m_checking && m_check->document()->isEmpty() && m_check->accessibleDescription() != empty)
             m_check->setAccessibleDescription(empty);

@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_pane.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "pane_layout.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 
 TextPane::TextPane(QWidget *parent)
-    : QTextEdit(parent)
+    : QPlainTextEdit(parent)
 {
-    setAcceptRichText(false);
-    setLineWrapMode(QTextEdit::WidgetWidth);
+    auto *doc = new QTextDocument(this);
+    m_layout = new PaneLayout(doc, kLayOutAtOnce);
+    doc->setDocumentLayout(m_layout);
+    setDocument(doc);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
+    m_layout->setWrapWidth(viewport()->width());
 }
 
 QStringList TextPane::displayedLines() const
@@ -31,8 +37,8 @@ QStringList TextPane::displayedLines() const
 
 QStringList TextPane::blockDisplayedLines(const QTextBlock &block)
 {
-    // Asking for the block's extent makes the document lay it out now;
-    // long documents are otherwise laid out bit by bit in idle time.
+    // Asking for the block's extent makes the document lay it out now; long
+    // documents are otherwise laid out only where they are shown.
     block.document()->documentLayout()->blockBoundingRect(block);
     const QString text = block.text();
     const QTextLayout *blockLayout = block.layout();
@@ -62,15 +68,9 @@ void TextPane::appendText(const QString &text)
     // records to build for thousands of lines.
     document()->setUndoRedoEnabled(false);
     if (document()->isEmpty()) {
-        // Text that fills an empty pane whole is laid out by Qt as far as
-        // the screen needs and the rest in idle time; text put after other
-        // text, or through a cursor of the document's own (the caret then
-        // moves along to the end and is kept in view), is laid out to its
-        // end at once. Ordinary chapters are still laid out whole now, as a
-        // reader of the layout expects.
+        // Through the pane, not a cursor of the document's own: the caret
+        // then stays at the start instead of following the text to its end.
         setPlainText(text);
-        if (text.size() <= kLayOutAtOnce)
-            document()->size();
     } else {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
@@ -126,9 +126,24 @@ void TextPane::showFirstLine()
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
+qreal TextPane::wrapWidth() const
+{
+    return m_layout->wrapWidth();
+}
+
+void TextPane::resizeEvent(QResizeEvent *event)
+{
+    // Qt lays the document out again at the viewport's width, which drops
+    // every block's layout when the width changed, and lays out some blocks
+    // again at once to measure its scroll range: the width first.
+    m_layout->setWrapWidth(viewport()->width());
+    QPlainTextEdit::resizeEvent(event);
+    m_layout->layOutShortDocument();
+}
+
 void TextPane::keyReleaseEvent(QKeyEvent *event)
 {
-    QTextEdit::keyReleaseEvent(event);
+    QPlainTextEdit::keyReleaseEvent(event);
     // A held key repeats its press, not its release: one check per key.
     if (!event->isAutoRepeat())
         Q_EMIT keyReleased();

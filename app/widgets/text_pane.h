@@ -2,15 +2,18 @@
 #pragma once
 
 #include <QColor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
+class PaneLayout;
 class QTextBlock;
 
 // A text pane that wraps at its width, never scrolls sideways and always
 // shows its vertical scroll bar, so that the wrap width does not change with
 // the amount of text. Its lines are its lines as displayed: a paragraph
-// wider than the pane counts as several lines.
-class TextPane : public QTextEdit
+// wider than the pane counts as several lines. A plain-text editor, so that
+// a keystroke costs the same early and late in a long text; it wraps as a
+// rich-text pane of the same width and font would (see PaneLayout).
+class TextPane : public QPlainTextEdit
 {
     Q_OBJECT
 
@@ -30,8 +33,9 @@ public:
     // One block's displayed lines, the block laid out first if it was not.
     static QStringList blockDisplayedLines(const QTextBlock &block);
 
-    // Characters of loaded text laid out at once; longer text is laid out
-    // as far as it is shown, the rest in idle time or when it is read.
+    // A pane holding at most this many characters has every block laid out
+    // after each change of text, width or font; a longer text is laid out as
+    // far as it is shown or read, and where it is edited.
     static constexpr qsizetype kLayOutAtOnce = 256 * 1024;
 
     // Adds the lines after the current text, each as its own line.
@@ -46,9 +50,16 @@ public:
     // Scrolls back to the first line, the caret at the start.
     void showFirstLine();
 
+    // The width the text wraps at, the document's margins included.
+    qreal wrapWidth() const;
+
 Q_SIGNALS:
     void keyReleased();
 
 protected:
     void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PaneLayout *m_layout;
 };

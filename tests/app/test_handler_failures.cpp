@@ -104,7 +104,7 @@ private Q_SLOTS:
             } else if (step == QLatin1String("drop companion")) {
                 QVERIFY(QFile::remove(companionPath));
             } else if (step == QLatin1String("drop companion on load")) {
-                connect(ui.window.Italiano, &QTextEdit::textChanged, this, [&] {
+                connect(ui.window.Italiano, &QPlainTextEdit::textChanged, this, [&] {
                     if (!ui.window.Italiano->toPlainText().isEmpty() && QFile::exists(companionPath))
                         QFile::remove(companionPath);
                 });

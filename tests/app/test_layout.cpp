@@ -436,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(pane->isReadOnly(), readOnly);
         QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(pane->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     }
 
     void listsAtDesign()
