@@ -113,18 +113,23 @@ void writeBook(const QString &path, int megabytes)
         book.write("[" + QByteArray::number(n) + "]\r\n" + chapter + "----------\r\n");
 }
 
-// A plain text source of about `megabytes` MB of UTF-8.
-QByteArray plainText(int megabytes)
+// A plain text source of about `megabytes` MB of UTF-8, written a
+// chapter at a time; its size.
+qint64 writePlainText(const QString &path, int megabytes)
 {
-    QByteArray text = "# Grande\n\nUn autore\n\n";
-    int chapter = 0;
-    while (text.size() < qint64(megabytes) * 1024 * 1024) {
-        text += "## Capitolo " + QByteArray::number(++chapter) + "\n\n";
-        for (int i = 0; i < 1700; ++i)
-            text += QString::fromLatin1(chapterLine(i)).toUtf8() + "\n";
-        text += "\n";
-    }
-    return text;
+    QByteArray chapter;
+    for (int i = 0; i < 1700; ++i)
+        chapter += QString::fromLatin1(chapterLine(i)).toUtf8() + "\n";
+    chapter += "\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write("# Grande\n\nUn autore\n\n");
+    for (int n = 1; file.size() < qint64(megabytes) * 1024 * 1024; ++n)
+        file.write("## Capitolo " + QByteArray::number(n) + "\n\n" + chapter);
+    file.flush();
+    ::fsync(file.handle());
+    return file.size();
 }
 
 template <class Work> double medianMs(int rounds, Work work)
@@ -173,10 +178,17 @@ int main(int argc, char *argv[])
     printRow(QStringLiteral("peak memory of that scramble (vs a 1 MB book's)"), scramble.peakMb,
         smallScramble.peakMb, "MB", QStringLiteral("< 50 MB"));
 
+    // The peak memory first, from sources written a piece at a time: a
+    // child started by posix_spawn reports at least this process's own
+    // peak (the kernel keeps the peak of the memory the child started in).
     const QString source = folder.filePath(QStringLiteral("fonte.txt"));
     const QString imported = folder.filePath(QStringLiteral("Importato.txt"));
-    const QByteArray text = plainText(7);
-    writeSynced(source, text);
+    writePlainText(source, 20);
+    const ChildRun bigImport
+        = runTool({ QStringLiteral("import"), QStringLiteral("--force"), source, imported });
+    const double bigBookMb = QFileInfo(imported).size() / 1048576.0;
+
+    const qint64 sourceSize = writePlainText(source, 7);
     const double importMs = medianMs(kRounds, [&] {
         return runTool({ QStringLiteral("import"), QStringLiteral("--force"), source, imported }).ms;
     });
@@ -198,13 +210,9 @@ int main(int argc, char *argv[])
         });
     });
     printRow(QStringLiteral("import of a %1 MB plain text (vs read, convert, write both)")
-                 .arg(double(text.size()) / 1e6, 0, 'f', 1),
+                 .arg(double(sourceSize) / 1e6, 0, 'f', 1),
         importMs, importFloor, "ms", QStringLiteral("≤ 3×"));
-
-    writeSynced(source, plainText(20));
-    const ChildRun bigImport
-        = runTool({ QStringLiteral("import"), QStringLiteral("--force"), source, imported });
     printRow(QStringLiteral("peak memory importing a 20 MB plain text (vs the book written)"),
-        bigImport.peakMb, QFileInfo(imported).size() / 1048576.0, "MB", QStringLiteral("< 3×"));
+        bigImport.peakMb, bigBookMb, "MB", QStringLiteral("< 3×"));
     return 0;
 }

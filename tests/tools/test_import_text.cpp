@@ -41,6 +41,19 @@ const QByteArray kShortBook = "Titolo\n"
                               "testo\n"
                               "----------\n";
 
+// A source whose line end `end` starts on the last byte of the first
+// mebibyte (the reader takes the file a mebibyte at a time), then "due";
+// with the book written from it.
+std::pair<QByteArray, QByteArray> acrossPieces(const QByteArray &end, const QByteArray &endInBook)
+{
+    const QByteArray head = "# Titolo\n## Uno\n";
+    const qsizetype fill = (1 << 20) - 1 - head.size();
+    const QByteArray lines = (QByteArray(99, 'a') + "\n").repeated(fill / 100 - 1);
+    const QByteArray last(fill - lines.size(), 'x');
+    return { head + lines + last + end + "due\n",
+        replacedIn(kShortBook, "testo\n", lines + last + endInBook + "due\n") };
+}
+
 } // namespace
 
 void TestImportText::writesBook_data()
@@ -97,6 +110,12 @@ void TestImportText::writesBook_data()
         << replacedIn(kShortBook, "[1]\n", "[1]\n# non un titolo\n");
     QTest::newRow("chapter without text")
         << QByteArray("# Titolo\n## Uno\n\n") << replacedIn(kShortBook, "testo\n", "");
+    for (const auto &[name, end, endInBook] :
+        { std::tuple("CR LF", "\r\n", "\n"), std::tuple("CR", "\r", "\n"),
+            std::tuple("CR CR", "\r\r", "\n\n"), std::tuple("LF", "\n", "\n") }) {
+        const auto [source, book] = acrossPieces(end, endInBook);
+        QTest::addRow("%s across the pieces the file is read in", name) << source << book;
+    }
 }
 
 void TestImportText::writesBook()

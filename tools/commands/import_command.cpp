@@ -14,7 +14,7 @@
 #include "import_summary.h"
 #include "pair_check.h"
 #include "pair_writer.h"
-#include "plain_text_source.h"
+#include "plain_text_import.h"
 #include "sentence_lines.h"
 #include "source_check.h"
 #include "source_reader.h"
@@ -54,28 +54,6 @@ bool isReadableSource(const std::string &path, Diagnostics &found)
     else if (!fs::is_regular_file(status))
         found.push_back(makeError(path, 0, "source is not a regular file"));
     return found.empty();
-}
-
-SourceReading readPlainText(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (file)
-        bytes << file.rdbuf();
-    if (!file || file.bad()) {
-        SourceReading failed;
-        failed.findings.push_back(makeError(path, 0, "source cannot be read"));
-        return failed;
-    }
-    SourceReading reading = readPlainTextSource(path, std::move(bytes).str());
-    Diagnostics textFaults = checkSourceBook(reading.book);
-    reading.findings.insert(reading.findings.end(), textFaults.begin(), textFaults.end());
-    // One path: the findings read best in line order.
-    std::stable_sort(
-        reading.findings.begin(), reading.findings.end(), [](const Diagnostic &a, const Diagnostic &b) {
-            return std::pair(a.line, a.column) < std::pair(b.line, b.column);
-        });
-    return reading;
 }
 
 SourceText givenText(const std::string &text, const std::string &option)
@@ -126,26 +104,46 @@ SourceReading readDocument(const std::string &path, SourceFormat format, const I
     return reading;
 }
 
-// The source as the book will hold it, with every finding: what the reader
-// found, the repairs, the faults that remain.
-SourceReading readSource(const ImportOptions &options, bool &unwritableCharacters)
+// A source as the book will hold it: every finding (what the reader found,
+// the repairs, the faults that remain), and what the listing, the summary
+// and the book file are made of.
+struct ImportedSource
+{
+    Diagnostics findings;
+    bool unwritableCharacters = false;
+    std::vector<ChapterOutline> chapters;
+    SourceLeftOut leftOut;
+    std::string bookBytes; // the book file, when the source has no error
+};
+
+// A plain text is read, repaired and written in one pass, never held whole.
+ImportedSource importPlain(const ImportOptions &options)
+{
+    PlainImportOptions plain;
+    if (options.title)
+        plain.title = givenText(*options.title, "--title");
+    if (options.author)
+        plain.author = givenText(*options.author, "--author");
+    plain.sentences = options.sentences;
+    plain.replace = options.replace;
+    PlainImport imported = importPlainText(options.sourcePath, plain);
+    ImportedSource source { std::move(imported.findings), imported.unwritableCharacters,
+        std::move(imported.chapters), {}, {} };
+    if (countErrors(source.findings) == 0)
+        source.bookBytes = std::move(imported.bookBytes);
+    return source;
+}
+
+// The book of a document (EPUB or another format), read whole.
+ImportedSource importDocument(const ImportOptions &options, SourceFormat format)
 {
     const std::string &path = options.sourcePath;
-    SourceReading reading;
-    if (!isReadableSource(path, reading.findings))
-        return reading;
-    switch (const SourceFormat format = sourceFormat(path)) {
-    case SourceFormat::PlainText:
-        reading = readPlainText(path);
-        break;
-    case SourceFormat::Epub:
-        reading = readEpub(path, options);
-        break;
-    default:
-        reading = readDocument(path, format, options);
-    }
-    if (countErrors(reading.findings) > 0 && reading.book.chapters.empty())
-        return reading;
+    ImportedSource source;
+    SourceReading reading
+        = format == SourceFormat::Epub ? readEpub(path, options) : readDocument(path, format, options);
+    source.findings = std::move(reading.findings);
+    if (countErrors(source.findings) > 0 && reading.book.chapters.empty())
+        return source;
     SourceBook &book = reading.book;
     if (options.title)
         book.title = givenText(*options.title, "--title");
@@ -157,7 +155,7 @@ SourceReading readSource(const ImportOptions &options, bool &unwritableCharacter
     const Diagnostics names = repairChapterNames(book, path);
     repairs.insert(repairs.end(), names.begin(), names.end());
     const Diagnostics characters = repairCharacters(book, path, options.replace);
-    unwritableCharacters = countErrors(characters) > 0;
+    source.unwritableCharacters = countErrors(characters) > 0;
     repairs.insert(repairs.end(), characters.begin(), characters.end());
     if (options.title || options.author) {
         // The given texts have faults of their own.
@@ -169,8 +167,21 @@ SourceReading readSource(const ImportOptions &options, bool &unwritableCharacter
         if (const std::optional<Diagnostic> missing = missingWordsError(book, path))
             repairs.push_back(*missing);
     }
-    reading.findings.insert(reading.findings.end(), repairs.begin(), repairs.end());
-    return reading;
+    source.findings.insert(source.findings.end(), repairs.begin(), repairs.end());
+    source.chapters = chapterOutlines(book);
+    source.leftOut = book.leftOut;
+    if (countErrors(source.findings) == 0)
+        source.bookBytes = bookFileBytes(book);
+    return source;
+}
+
+ImportedSource importSource(const ImportOptions &options)
+{
+    ImportedSource source;
+    if (!isReadableSource(options.sourcePath, source.findings))
+        return source;
+    const SourceFormat format = sourceFormat(options.sourcePath);
+    return format == SourceFormat::PlainText ? importPlain(options) : importDocument(options, format);
 }
 
 // Both files in memory, checked as "check" would check them on disk.
@@ -180,10 +191,10 @@ struct BookPair
     TextFile companion;
 };
 
-BookPair buildPair(const SourceBook &source, const std::string &bookPath, std::uint32_t seed)
+BookPair buildPair(std::string bookBytes, const std::string &bookPath, std::uint32_t seed)
 {
     // Each file is made as one string: a list of lines would cost a string each.
-    BookPair pair { { bookPath, bookFileBytes(source), bookPath }, {} };
+    BookPair pair { { bookPath, std::move(bookBytes), bookPath }, {} };
     std::string companion;
     companion.reserve(pair.book.bytes->size());
     writeCompanionLines(
@@ -192,17 +203,24 @@ BookPair buildPair(const SourceBook &source, const std::string &bookPath, std::u
     return pair;
 }
 
+long lineCount(const std::vector<ChapterOutline> &chapters)
+{
+    long lines = 0;
+    for (const ChapterOutline &chapter : chapters)
+        lines += chapter.lines;
+    return lines;
+}
+
 } // namespace
 
 int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err)
 {
     if (options.list) {
-        bool unwritableCharacters = false;
-        const SourceReading reading = readSource(options, unwritableCharacters);
-        printFindings(reading.findings, err);
-        if (!reading.book.chapters.empty())
-            out << chapterListing(reading.book);
-        return countErrors(reading.findings) > 0 ? 1 : 0;
+        const ImportedSource source = importSource(options);
+        printFindings(source.findings, err);
+        if (!source.chapters.empty())
+            out << chapterListing(source.chapters, source.leftOut);
+        return countErrors(source.findings) > 0 ? 1 : 0;
     }
     const std::string &bookPath = options.bookPath;
     // The companion's name comes from replacing the last four characters.
@@ -223,21 +241,21 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
             "the file already exists; use --force to replace it", err))
         return 1;
 
-    bool unwritableCharacters = false;
-    const SourceReading reading = readSource(options, unwritableCharacters);
-    printFindings(reading.findings, err);
-    if (countErrors(reading.findings) > 0) {
+    ImportedSource source = importSource(options);
+    printFindings(source.findings, err);
+    if (countErrors(source.findings) > 0) {
         printError(bookPath,
-            unwritableCharacters ? "the source has errors; nothing written (--replace writes the characters "
-                                   "without a Windows-1252 form as close ones)"
-                                 : "the source has errors; nothing written",
+            source.unwritableCharacters
+                ? "the source has errors; nothing written (--replace writes the characters "
+                  "without a Windows-1252 form as close ones)"
+                : "the source has errors; nothing written",
             err);
         return 1;
     }
 
     Diagnostics pairFindings;
     try {
-        const BookPair pair = buildPair(reading.book, bookPath, options.seed);
+        const BookPair pair = buildPair(std::move(source.bookBytes), bookPath, options.seed);
         pairFindings = checkPairText(pair.book, pair.companion);
         if (countErrors(pairFindings) > 0) {
             printFindings(pairFindings, err);
@@ -252,8 +270,8 @@ int runImport(const ImportOptions &options, std::ostream &out, std::ostream &err
             << '\n';
         return 1;
     }
-    out << shownText(bookPath) << ", " << shownText(companionPath)
-        << ": book written: " << bookSummary(reading.book) << '\n';
+    out << shownText(bookPath) << ", " << shownText(companionPath) << ": book written: "
+        << bookSummary(long(source.chapters.size()), lineCount(source.chapters), source.leftOut) << '\n';
     return reportCheckedBook(pairFindings, out);
 }
 

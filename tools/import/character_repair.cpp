@@ -46,13 +46,6 @@ std::u32string transliterated(const char *id, const std::u32string &text)
     return U_SUCCESS(convert) ? result : text;
 }
 
-struct Occurrence
-{
-    long count = 0;
-    const SourceText *firstLine = nullptr;
-    std::size_t firstIndex = 0;
-};
-
 // The place of a line for the message, without the source's own path.
 std::string placeOf(const SourceText &line, std::size_t index, const std::string &sourcePath)
 {
@@ -130,78 +123,90 @@ std::u32string closeWindows1252Text(char32_t c)
     return isWindows1252Text(ascii) ? ascii : std::u32string();
 }
 
-Diagnostics repairCharacters(SourceBook &book, const std::string &sourcePath, bool replace)
+CharacterRepair::CharacterRepair(std::string sourcePath, bool replace)
+    : m_sourcePath(std::move(sourcePath))
+    , m_replace(replace)
 {
-    std::map<char32_t, Occurrence> found;
-    std::vector<char32_t> order; // in order of the first occurrence
-    forEachText(book, [&](SourceText &line) {
-        for (std::size_t i = 0; i < line.text.size(); ++i) {
-            if (!needsRepair(line.text[i]))
-                continue;
-            Occurrence &occurrence = found[line.text[i]];
-            if (occurrence.count++ == 0) {
-                occurrence.firstLine = &line;
-                occurrence.firstIndex = i;
-                order.push_back(line.text[i]);
-            }
+}
+
+void CharacterRepair::repair(SourceText &line)
+{
+    bool needed = false;
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        const char32_t c = line.text[i];
+        if (!needsRepair(c))
+            continue;
+        needed = true;
+        Occurrence &occurrence = m_found[c];
+        if (occurrence.count++ == 0) {
+            occurrence.where
+                = ", first at " + placeOf(line, i, m_sourcePath) + " " + wordsAround(line.text, i);
+            if (m_replace)
+                occurrence.close = closeWindows1252Text(c);
+            m_order.push_back(c);
         }
-    });
+    }
+    if (!needed || !m_replace)
+        return;
+    SourceText repaired = line;
+    repaired.text.clear();
+    repaired.columns.clear();
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        const auto found = needsRepair(line.text[i]) ? m_found.find(line.text[i]) : m_found.end();
+        const std::u32string part
+            = found == m_found.end() ? std::u32string(1, line.text[i]) : found->second.close;
+        repaired.text += part;
+        if (!line.columns.empty())
+            repaired.columns.insert(repaired.columns.end(), part.size(), line.columnOf(i));
+    }
+    // A dropped character can leave two blanks or one at an end.
+    line = normalisedText(repaired.text, line.path, line.line, repaired.columns);
+}
+
+Diagnostics CharacterRepair::findings() const
+{
     Diagnostics findings;
-    std::map<char32_t, std::u32string> replacements;
-    for (const char32_t c : order) {
-        const Occurrence &occurrence = found[c];
-        const std::string where = ", first at "
-            + placeOf(*occurrence.firstLine, occurrence.firstIndex, sourcePath) + " "
-            + wordsAround(occurrence.firstLine->text, occurrence.firstIndex);
+    for (const char32_t c : m_order) {
+        const Occurrence &occurrence = m_found.at(c);
         const std::string named = "'" + toUtf8(std::u32string(1, c)) + "' (" + codePointName(c) + ")";
-        if (!replace) {
-            findings.push_back(makeError(
-                sourcePath, 0, named + " has no Windows-1252 form, " + timesText(occurrence.count) + where));
+        if (!m_replace) {
+            findings.push_back(makeError(m_sourcePath, 0,
+                named + " has no Windows-1252 form, " + timesText(occurrence.count) + occurrence.where));
             continue;
         }
-        const std::u32string close = closeWindows1252Text(c);
-        replacements[c] = close;
-        findings.push_back(makeWarning(sourcePath, 0,
-            named + (close.empty() ? " dropped " : " written as '" + toUtf8(close) + "' ")
-                + timesText(occurrence.count) + where));
-    }
-    if (replace && !replacements.empty()) {
-        forEachText(book, [&](SourceText &line) {
-            if (std::none_of(line.text.begin(), line.text.end(), needsRepair))
-                return;
-            SourceText repaired = line;
-            repaired.text.clear();
-            repaired.columns.clear();
-            for (std::size_t i = 0; i < line.text.size(); ++i) {
-                const auto replacement = replacements.find(line.text[i]);
-                const std::u32string part = replacement == replacements.end()
-                    ? std::u32string(1, line.text[i])
-                    : replacement->second;
-                repaired.text += part;
-                if (!line.columns.empty())
-                    repaired.columns.insert(repaired.columns.end(), part.size(), line.columnOf(i));
-            }
-            // A dropped character can leave two blanks or one at an end.
-            line = normalisedText(repaired.text, line.path, line.line, repaired.columns);
-        });
+        findings.push_back(makeWarning(m_sourcePath, 0,
+            named
+                + (occurrence.close.empty() ? " dropped " : " written as '" + toUtf8(occurrence.close) + "' ")
+                + timesText(occurrence.count) + occurrence.where));
     }
     return findings;
+}
+
+Diagnostics repairCharacters(SourceBook &book, const std::string &sourcePath, bool replace)
+{
+    CharacterRepair repair(sourcePath, replace);
+    forEachText(book, [&](SourceText &line) { repair.repair(line); });
+    return repair.findings();
+}
+
+void repairChapterName(SourceText &name, const std::string &sourcePath, Diagnostics &found)
+{
+    std::u32string &text = name.text;
+    if (text.find_first_of(U"()") == std::u32string::npos)
+        return;
+    const std::string before = toUtf8(text);
+    std::replace(text.begin(), text.end(), U'(', U'[');
+    std::replace(text.begin(), text.end(), U')', U']');
+    found.push_back(makeWarning(sourcePath, 0,
+        "chapter '" + before + "' written as '" + toUtf8(text)
+            + "': a contents entry needs the parentheses for the chapter number"));
 }
 
 Diagnostics repairChapterNames(SourceBook &book, const std::string &sourcePath)
 {
     Diagnostics findings;
-    for (SourceChapter &chapter : book.chapters) {
-        std::u32string &name = chapter.name.text;
-        if (name.find_first_of(U"()") == std::u32string::npos)
-            continue;
-        const std::string before = toUtf8(name);
-        std::replace(name.begin(), name.end(), U'(', U'[');
-        std::replace(name.begin(), name.end(), U')', U']');
-        findings.push_back(makeWarning(sourcePath, 0,
-            "chapter '" + before + "' written as '" + toUtf8(name)
-                + "': a contents entry needs the parentheses for the chapter number"));
-    }
+    for (SourceChapter &chapter : book.chapters)
+        repairChapterName(chapter.name, sourcePath, findings);
     return findings;
 }
 

@@ -10,7 +10,9 @@
 #include "diagnostic.h"
 #include "source_book.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace book_tools {
 
@@ -35,8 +37,36 @@ std::u32string closeWindows1252Text(char32_t c);
 // with the words around the first one.
 Diagnostics repairCharacters(SourceBook &book, const std::string &sourcePath, bool replace);
 
+// repairCharacters a text at a time, for a book that is never held whole:
+// each text is repaired as it comes (with replace), each character's first
+// place taken from the first text that holds it.
+class CharacterRepair
+{
+public:
+    CharacterRepair(std::string sourcePath, bool replace);
+
+    void repair(SourceText &text);
+    // As repairCharacters gives them for the texts repaired so far.
+    Diagnostics findings() const;
+
+private:
+    struct Occurrence
+    {
+        long count = 0;
+        std::string where; // ", first at PLACE "WORDS""
+        std::u32string close;
+    };
+    std::string m_sourcePath;
+    bool m_replace;
+    std::map<char32_t, Occurrence> m_found;
+    std::vector<char32_t> m_order; // in order of the first occurrence
+};
+
 // "(" and ")" in chapter names written as "[" and "]", with a warning for
 // each name.
 Diagnostics repairChapterNames(SourceBook &book, const std::string &sourcePath);
+
+// The same for one name, its warning added to found.
+void repairChapterName(SourceText &name, const std::string &sourcePath, Diagnostics &found);
 
 } // namespace book_tools

@@ -35,7 +35,7 @@ long bookWords(const SourceBook &book)
     return words;
 }
 
-std::string leftOutText(const SourceLeftOut &leftOut)
+std::string leftOutSaid(const SourceLeftOut &leftOut)
 {
     std::vector<std::string> parts;
     if (!leftOut.pages.empty()) {
@@ -71,34 +71,61 @@ long countWords(const std::u32string &text)
     return words;
 }
 
+std::string bookSummary(long chapters, long lines, const SourceLeftOut &leftOut)
+{
+    std::string text = counted(chapters, "chapter", "chapters") + ", " + counted(lines, "line", "lines");
+    const std::string leftOutText = leftOutSaid(leftOut);
+    return leftOutText.empty() ? text : text + "; left out: " + leftOutText;
+}
+
 std::string bookSummary(const SourceBook &book)
 {
     long lines = 0;
     for (const SourceChapter &chapter : book.chapters)
         lines += long(chapter.lines.size());
-    std::string text
-        = counted(long(book.chapters.size()), "chapter", "chapters") + ", " + counted(lines, "line", "lines");
-    const std::string leftOut = leftOutText(book.leftOut);
-    return leftOut.empty() ? text : text + "; left out: " + leftOut;
+    return bookSummary(long(book.chapters.size()), lines, book.leftOut);
+}
+
+void ChapterOutline::add(const std::u32string &line)
+{
+    if (lines++ == 0)
+        firstLine = line;
+    words += countWords(line);
+}
+
+std::string chapterListing(const std::vector<ChapterOutline> &chapters, const SourceLeftOut &leftOut)
+{
+    constexpr std::size_t kFirstLineShown = 60;
+    std::string text;
+    long lines = 0;
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        const ChapterOutline &chapter = chapters[i];
+        std::u32string first = chapter.firstLine;
+        if (first.size() > kFirstLineShown)
+            first = first.substr(0, kFirstLineShown) + U"\u2026";
+        text += std::to_string(i + 1) + ". " + toUtf8(chapter.name) + ": "
+            + counted(chapter.lines, "line", "lines") + ", " + counted(chapter.words, "word", "words")
+            + ": \"" + toUtf8(first) + "\"\n";
+        lines += chapter.lines;
+    }
+    return text + bookSummary(long(chapters.size()), lines, leftOut) + "\n";
+}
+
+std::vector<ChapterOutline> chapterOutlines(const SourceBook &book)
+{
+    std::vector<ChapterOutline> outlines;
+    for (const SourceChapter &chapter : book.chapters) {
+        ChapterOutline &outline = outlines.emplace_back();
+        outline.name = chapter.name.text;
+        for (const SourceText &line : chapter.lines)
+            outline.add(line.text);
+    }
+    return outlines;
 }
 
 std::string chapterListing(const SourceBook &book)
 {
-    constexpr std::size_t kFirstLineShown = 60;
-    std::string text;
-    for (std::size_t i = 0; i < book.chapters.size(); ++i) {
-        const SourceChapter &chapter = book.chapters[i];
-        long words = 0;
-        for (const SourceText &line : chapter.lines)
-            words += countWords(line.text);
-        std::u32string first = chapter.lines.empty() ? std::u32string() : chapter.lines.front().text;
-        if (first.size() > kFirstLineShown)
-            first = first.substr(0, kFirstLineShown) + U"\u2026";
-        text += std::to_string(i + 1) + ". " + toUtf8(chapter.name.text) + ": "
-            + counted(long(chapter.lines.size()), "line", "lines") + ", " + counted(words, "word", "words")
-            + ": \"" + toUtf8(first) + "\"\n";
-    }
-    return text + bookSummary(book) + "\n";
+    return chapterListing(chapterOutlines(book), book.leftOut);
 }
 
 std::optional<Diagnostic> missingWordsError(const SourceBook &book, const std::string &sourcePath)

@@ -4,10 +4,11 @@
 #include "encoding_check.h"
 #include "source_check.h"
 
-#include <QList>
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <fstream>
 #include <numeric>
 
 namespace book_tools {
@@ -61,9 +62,17 @@ DecodedLine decodeLine(std::string_view bytes, const std::string &path, long lin
         std::iota(decoded.columns.begin(), decoded.columns.end(), 1L);
         return decoded;
     }
-    if (isValidUtf8(bytes)) {
-        const QList<uint> codePoints = QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toUcs4();
-        decoded.text.assign(codePoints.begin(), codePoints.end());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (!utf8.hasError()) {
+        decoded.text.reserve(std::size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // Valid UTF-8 decodes to whole surrogate pairs only.
+            const bool pair
+                = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            decoded.text += pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+            i += pair ? 1 : 0;
+        }
         decoded.columns.resize(decoded.text.size());
         std::iota(decoded.columns.begin(), decoded.columns.end(), 1L);
         return decoded;
@@ -135,79 +144,161 @@ bool takeLiterally(SourceText &line)
     return true;
 }
 
-// Lines end in LF, CR LF or a lone CR (old Mac files).
-std::vector<std::string_view> splitLines(std::string_view bytes)
+} // namespace
+
+PlainTextReader::PlainTextReader(std::string path, PlainTextSink &sink)
+    : m_path(std::move(path))
+    , m_sink(sink)
 {
-    std::vector<std::string_view> lines;
+}
+
+void PlainTextReader::endChapter()
+{
+    if (m_inChapter && !m_chapterHasText) {
+        Diagnostic warning = makeWarning(m_path, m_chapterLine, "the chapter has no text");
+        warning.column = m_chapterColumn;
+        m_emptyChapters.push_back(warning);
+    }
+    m_pendingEmpty.clear();
+}
+
+void PlainTextReader::addChapterLine(SourceText line)
+{
+    if (line.text.empty()) {
+        // Empty lines at either end of a chapter are dropped.
+        if (m_chapterHasText)
+            m_pendingEmpty.push_back(line.line);
+        return;
+    }
+    for (const long empty : m_pendingEmpty)
+        m_sink.chapterLine(SourceText { {}, m_path, empty, {}, 0 });
+    m_pendingEmpty.clear();
+    m_chapterHasText = true;
+    m_sink.chapterLine(std::move(line));
+}
+
+void PlainTextReader::addLine(std::string_view bytes)
+{
+    const long lineNumber = ++m_lines;
+    if (lineNumber == 1 && bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+    const DecodedLine decoded = decodeLine(bytes, m_path, lineNumber, m_found);
+    SourceText line = normalisedText(decoded.text, m_path, lineNumber, decoded.columns);
+    const bool literal = takeLiterally(line);
+    if (line.text.empty() && !m_started)
+        return;
+    const LineKind kind = literal ? LineKind::Text : kindOf(line.text);
+    if (!m_started) {
+        m_started = true;
+        if (kind == LineKind::Title) {
+            m_titleLine = line.line;
+            m_sink.title(headingText(line, 2));
+            return;
+        }
+        m_found.push_back(
+            sourceError(line, 0, "no title: the first line that is not empty must be the title, '# Title'"));
+    }
+    if (kind == LineKind::Title) {
+        m_found.push_back(sourceError(line, 0,
+            (m_titleLine > 0 ? "a second title line; the title is on line " + std::to_string(m_titleLine)
+                             : std::string("a title line must be the first line that is not empty"))
+                + "; did you mean '## '? write '\\#' for a literal line"));
+    } else if (kind == LineKind::Chapter) {
+        endChapter();
+        SourceText name = headingText(line, 3);
+        m_inChapter = true;
+        m_chapterHasText = false;
+        m_chapterLine = name.line;
+        m_chapterColumn = name.startColumn;
+        m_sink.chapter(std::move(name));
+    } else if (m_inChapter) {
+        addChapterLine(std::move(line));
+    } else if (!line.text.empty()) {
+        m_sink.frontLine(std::move(line));
+    }
+}
+
+Diagnostics PlainTextReader::finish()
+{
+    endChapter();
+    if (!m_started)
+        m_found.push_back(
+            makeError(m_path, 0, "no title: the first line that is not empty must be '# Title'"));
+    if (!m_inChapter)
+        m_found.push_back(makeError(m_path, 0, "no chapter: each chapter starts with a line '## Name'"));
+    m_found.insert(m_found.end(), m_emptyChapters.begin(), m_emptyChapters.end());
+    return std::move(m_found);
+}
+
+void splitPlainTextLines(std::string_view bytes, PlainTextReader &reader)
+{
+    // Lines end in LF, CR LF or a lone CR (old Mac files).
     while (!bytes.empty()) {
         const std::size_t end = bytes.find_first_of("\r\n");
-        lines.push_back(bytes.substr(0, end));
+        reader.addLine(bytes.substr(0, end));
         if (end == std::string_view::npos)
             break;
         const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
         bytes.remove_prefix(end + (crlf ? 2 : 1));
     }
-    return lines;
 }
+
+bool readPlainTextFile(const std::string &file, PlainTextReader &reader)
+{
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        return false;
+    constexpr std::size_t kChunk = 1 << 20;
+    std::string buffer;
+    std::string chunk(kChunk, '\0');
+    while (stream) {
+        stream.read(chunk.data(), std::streamsize(chunk.size()));
+        const auto got = std::size_t(stream.gcount());
+        if (stream.bad())
+            return false;
+        buffer.append(chunk, 0, got);
+        // The lines that end in this chunk; a CR at its end may be the
+        // first half of a CR LF.
+        std::size_t last = buffer.find_last_of("\r\n");
+        if (last != std::string::npos && buffer[last] == '\r' && last + 1 == buffer.size() && !stream.eof())
+            last = last == 0 ? std::string::npos : buffer.find_last_of("\r\n", last - 1);
+        if (last == std::string::npos || stream.eof())
+            continue;
+        splitPlainTextLines(std::string_view(buffer).substr(0, last + 1), reader);
+        buffer.erase(0, last + 1);
+    }
+    splitPlainTextLines(buffer, reader);
+    return !stream.bad();
+}
+
+namespace {
+
+// The parts of the text gathered into a book.
+class BookGatherer : public PlainTextSink
+{
+public:
+    explicit BookGatherer(SourceBook &book)
+        : m_book(book)
+    {
+    }
+    void title(SourceText title) override { m_book.title = std::move(title); }
+    void frontLine(SourceText line) override { m_book.frontLines.push_back(std::move(line)); }
+    void chapter(SourceText name) override { m_book.chapters.push_back({ std::move(name), {} }); }
+    void chapterLine(SourceText line) override { m_book.chapters.back().lines.push_back(std::move(line)); }
+
+private:
+    SourceBook &m_book;
+};
 
 } // namespace
 
 SourceReading readPlainTextSource(const std::string &path, std::string_view bytes)
 {
     SourceReading reading;
-    SourceBook &book = reading.book;
-    Diagnostics &found = reading.findings;
-    if (bytes.starts_with(kByteOrderMark))
-        bytes.remove_prefix(kByteOrderMark.size());
-
-    bool started = false; // the first line that is not empty has been read
-    bool haveTitle = false;
-    const std::vector<std::string_view> rawLines = splitLines(bytes);
-    for (std::size_t i = 0; i < rawLines.size(); ++i) {
-        const long lineNumber = long(i) + 1;
-        const DecodedLine decoded = decodeLine(rawLines[i], path, lineNumber, found);
-        SourceText line = normalisedText(decoded.text, path, lineNumber, decoded.columns);
-        const bool literal = takeLiterally(line);
-        if (line.text.empty() && !started) {
-            continue;
-        }
-        const LineKind kind = literal ? LineKind::Text : kindOf(line.text);
-        if (!started) {
-            started = true;
-            if (kind == LineKind::Title) {
-                book.title = headingText(line, 2);
-                haveTitle = true;
-                continue;
-            }
-            found.push_back(sourceError(
-                line, 0, "no title: the first line that is not empty must be the title, '# Title'"));
-        }
-        if (kind == LineKind::Title) {
-            found.push_back(sourceError(line, 0,
-                (haveTitle ? "a second title line; the title is on line " + std::to_string(book.title.line)
-                           : std::string("a title line must be the first line that is not empty"))
-                    + "; did you mean '## '? write '\\#' for a literal line"));
-        } else if (kind == LineKind::Chapter) {
-            book.chapters.push_back({ headingText(line, 3), {} });
-        } else if (!book.chapters.empty()) {
-            book.chapters.back().lines.push_back(std::move(line));
-        } else if (!line.text.empty()) {
-            book.frontLines.push_back(std::move(line));
-        }
-    }
-
-    if (!started)
-        found.push_back(makeError(path, 0, "no title: the first line that is not empty must be '# Title'"));
-    if (book.chapters.empty())
-        found.push_back(makeError(path, 0, "no chapter: each chapter starts with a line '## Name'"));
-    for (SourceChapter &chapter : book.chapters) {
-        trimEmptyLines(chapter.lines);
-        if (chapter.lines.empty()) {
-            Diagnostic warning = makeWarning(path, chapter.name.line, "the chapter has no text");
-            warning.column = chapter.name.startColumn;
-            found.push_back(warning);
-        }
-    }
+    BookGatherer gatherer(reading.book);
+    PlainTextReader reader(path, gatherer);
+    splitPlainTextLines(bytes, reader);
+    reading.findings = reader.finish();
     return reading;
 }
 

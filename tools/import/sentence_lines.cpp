@@ -93,36 +93,44 @@ std::vector<std::u32string> sentencesOf(const std::u32string &text)
     return sentences;
 }
 
+void splitIntoSentences(SourceText line, std::vector<SourceText> &lines)
+{
+    const auto ranges = sentenceRanges(line.text);
+    if (ranges.size() <= 1) {
+        lines.push_back(std::move(line));
+        return;
+    }
+    for (const auto &[start, end] : ranges)
+        lines.push_back(part(line, start, end));
+}
+
 void splitIntoSentences(SourceBook &book)
 {
     for (SourceChapter &chapter : book.chapters) {
         std::vector<SourceText> lines;
-        for (const SourceText &line : chapter.lines) {
-            const auto ranges = sentenceRanges(line.text);
-            if (ranges.size() <= 1) {
-                lines.push_back(line);
-                continue;
-            }
-            for (const auto &[start, end] : ranges)
-                lines.push_back(part(line, start, end));
-        }
+        for (SourceText &line : chapter.lines)
+            splitIntoSentences(std::move(line), lines);
         chapter.lines = std::move(lines);
     }
+}
+
+void addLongLineWarning(const SourceText &line, bool sentencesSuggested, Diagnostics &found)
+{
+    if (line.text.size() <= kLongestLine)
+        return;
+    Diagnostic warning = makeWarning(line.path, line.line,
+        "a line of " + std::to_string(line.text.size()) + " characters is hard to put back in order"
+            + (sentencesSuggested ? "; --lines sentences writes a line per sentence" : ""));
+    warning.column = line.startColumn;
+    found.push_back(std::move(warning));
 }
 
 Diagnostics longLineWarnings(const SourceBook &book, bool sentencesSuggested)
 {
     Diagnostics found;
     for (const SourceChapter &chapter : book.chapters) {
-        for (const SourceText &line : chapter.lines) {
-            if (line.text.size() <= kLongestLine)
-                continue;
-            Diagnostic warning = makeWarning(line.path, line.line,
-                "a line of " + std::to_string(line.text.size()) + " characters is hard to put back in order"
-                    + (sentencesSuggested ? "; --lines sentences writes a line per sentence" : ""));
-            warning.column = line.startColumn;
-            found.push_back(std::move(warning));
-        }
+        for (const SourceText &line : chapter.lines)
+            addLongLineWarning(line, sentencesSuggested, found);
     }
     return found;
 }

@@ -22,8 +22,14 @@ std::vector<std::u32string> sentencesOf(const std::u32string &text);
 // the place (path, line, columns) of its text in the source.
 void splitIntoSentences(SourceBook &book);
 
+// The same for one line: its sentences added to lines.
+void splitIntoSentences(SourceText line, std::vector<SourceText> &lines);
+
 // A warning, placed in the source, for each chapter line over 300
 // characters; with sentencesSuggested, it suggests --lines sentences.
 Diagnostics longLineWarnings(const SourceBook &book, bool sentencesSuggested);
+
+// The same for one line, its warning added to found.
+void addLongLineWarning(const SourceText &line, bool sentencesSuggested, Diagnostics &found);
 
 } // namespace book_tools

@@ -36,6 +36,10 @@ bool isMark(char32_t c)
 // composed alone and its characters keep the letter's column.
 void composeClusters(std::u32string &text, std::vector<long> &columns)
 {
+    // Below U+0300 every character is its own NFC form and none composes
+    // with the one before it: most lines need no normalising.
+    if (std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x300; }))
+        return;
     std::u32string whole = nfc(text);
     if (whole == text)
         return;
@@ -70,6 +74,9 @@ SourceText normalisedText(
 {
     SourceText result { {}, std::move(path), line, {}, 0 };
     const bool knownColumns = columns.size() == raw.size();
+    result.text.reserve(raw.size());
+    if (knownColumns)
+        result.columns.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const char32_t c = raw[i];
         if (c == kSoftHyphen || isInvisibleFormat(c))

@@ -35,14 +35,19 @@ void checkCharacters(const SourceText &line, Diagnostics &found)
     }
 }
 
-void checkLine(const SourceText &line, Diagnostics &found)
+} // namespace
+
+void checkSourceLine(const SourceText &line, Diagnostics &found)
 {
-    const std::string text = toUtf8(line.text);
-    if (text == book::kTerminatorLine)
-        found.push_back(
-            sourceError(line, 0, "the line reads as the terminator line; it would end the section"));
-    else if (markerSection(text))
-        found.push_back(sourceError(line, 0, "the line reads as the section marker " + text));
+    // Only a line starting as a terminator or a marker can read as one.
+    if (!line.text.empty() && (line.text.front() == U'-' || line.text.front() == U'[')) {
+        const std::string text = toUtf8(line.text);
+        if (text == book::kTerminatorLine)
+            found.push_back(
+                sourceError(line, 0, "the line reads as the terminator line; it would end the section"));
+        else if (markerSection(text))
+            found.push_back(sourceError(line, 0, "the line reads as the section marker " + text));
+    }
     checkCharacters(line, found);
 }
 
@@ -52,8 +57,6 @@ void checkChapterName(const SourceText &name, Diagnostics &found)
         found.push_back(sourceError(name, 0, "the chapter name is empty"));
     checkCharacters(name, found);
 }
-
-} // namespace
 
 Diagnostic sourceError(const SourceText &at, std::size_t index, std::string message)
 {
@@ -67,13 +70,13 @@ Diagnostics checkSourceBook(const SourceBook &book)
     Diagnostics found;
     if (book.title.text.empty() && book.title.line > 0)
         found.push_back(sourceError(book.title, 0, "the title is empty"));
-    checkLine(book.title, found);
+    checkSourceLine(book.title, found);
     for (const SourceText &line : book.frontLines)
-        checkLine(line, found);
+        checkSourceLine(line, found);
     for (const SourceChapter &chapter : book.chapters) {
         checkChapterName(chapter.name, found);
         for (const SourceText &line : chapter.lines)
-            checkLine(line, found);
+            checkSourceLine(line, found);
     }
     return found;
 }

@@ -15,6 +15,13 @@ bool isControl(char32_t c);
 // An error at a character of a source line (index past the end: the line).
 Diagnostic sourceError(const SourceText &at, std::size_t index, std::string message);
 
+// The faults of one line of text (title, front or chapter line): one that
+// reads as a terminator or a marker, characters that cannot be typed.
+void checkSourceLine(const SourceText &line, Diagnostics &found);
+
+// The faults of a chapter name: empty, characters that cannot be typed.
+void checkChapterName(const SourceText &name, Diagnostics &found);
+
 // The faults of the text that no book may hold, each reported where it is,
 // all of them: a line that reads as a terminator or a marker (it would end
 // or shadow a section), an empty chapter name, an empty title (unless its
