@@ -25,6 +25,11 @@ TextPane::TextPane(QWidget *parent)
     m_layout->setWrapWidth(viewport()->width());
 }
 
+QString TextPane::toHtml() const
+{
+    return document()->toHtml();
+}
+
 QStringList TextPane::displayedLines() const
 {
     QStringList lines;

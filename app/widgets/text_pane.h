@@ -16,6 +16,10 @@ class QTextBlock;
 class TextPane : public QPlainTextEdit
 {
     Q_OBJECT
+    // What a rich-text pane offers as properties, for readers that find a
+    // pane by name and read it through its properties.
+    Q_PROPERTY(QTextDocument *document READ document DESIGNABLE false)
+    Q_PROPERTY(QString html READ toHtml DESIGNABLE false)
 
 public:
     struct ColouredLine
@@ -25,6 +29,9 @@ public:
     };
 
     explicit TextPane(QWidget *parent = nullptr);
+
+    // The text with its colours, as a rich-text pane gives it.
+    QString toHtml() const;
 
     // The displayed lines, without line-break characters; an empty last line
     // after a final line break is not counted, so an empty pane has none.

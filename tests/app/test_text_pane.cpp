@@ -128,6 +128,20 @@ private Q_SLOTS:
         QCOMPARE(pane.displayedLines(), expected);
     }
 
+    // A reader that knows a pane only by name finds its document and its
+    // coloured text through properties, as on a rich-text pane.
+    void readableThroughProperties()
+    {
+        TextPane pane;
+        pane.setColouredLines(
+            { { QStringLiteral("verde"), QColor(Qt::green) }, { QStringLiteral("rossa"), QColor(Qt::red) } });
+        QCOMPARE(pane.property("document").value<QTextDocument *>(), pane.document());
+        const QString html = pane.property("html").toString();
+        QVERIFY2(html.contains(QColor(Qt::green).name()) && html.contains(QColor(Qt::red).name()),
+            qPrintable(html));
+        QCOMPARE(pane.property("plainText").toString(), QStringLiteral("verde\nrossa"));
+    }
+
     void longParagraphWrapsIntoLines()
     {
         TextPane pane;
