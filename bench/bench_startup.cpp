@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first paint, offscreen: the exercise window with the sample
 // books and with 1,000 books in its folder, beside a bare QApplication with
-// one empty QWidget. Each is a child process, timed from its start to its
-// exit right after the first paint.
+// one empty QWidget, and beside a bare window that shows a label in each
+// control's design font at its design place (what any window showing the
+// design's text pays for its fonts). Each is a child process, timed from
+// its start to its exit right after the first paint.
 //
 // Usage: bench_startup                  (prints the table rows)
-//        bench_startup --child window|bare
+//        bench_startup --child window|bare|fonts
 
 #include "bench_support.h"
 
+#include "design_layout.h"
 #include "error_box.h"
 #include "exercise_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -42,15 +46,34 @@ private:
     bool m_seen = false;
 };
 
-int runChild(int argc, char *argv[], bool window)
+// A plain window of the design size with a label for each control that
+// shows text, in its design font and rectangle.
+std::unique_ptr<QWidget> labelsInDesignFonts()
+{
+    auto window = std::make_unique<QWidget>();
+    const DesignLayout design = DesignLayout::fromFile(QStringLiteral(":/layout.tsv"));
+    window->resize(design.items().first().rect.size());
+    for (const DesignItem &item : design.items()) {
+        if (item.pointSize == 0)
+            continue;
+        auto *label = new QLabel(item.name, window.get());
+        label->setFont(designFont(item.pointSize, item.bold));
+        label->setGeometry(item.rect);
+    }
+    return window;
+}
+
+int runChild(int argc, char *argv[], const char *mode)
 {
     QApplication application(argc, argv);
     QuitOnFirstPaint quitter;
     application.installEventFilter(&quitter);
     std::unique_ptr<QWidget> shown;
-    if (window) {
+    if (std::strcmp(mode, "window") == 0) {
         QApplication::setApplicationName(kApplicationTitle);
         shown = std::make_unique<TForm1>();
+    } else if (std::strcmp(mode, "fonts") == 0) {
+        shown = labelsInDesignFonts();
     } else {
         shown = std::make_unique<QWidget>();
     }
@@ -92,7 +115,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
-        return runChild(argc, argv, std::strcmp(argv[2], "window") == 0);
+        return runChild(argc, argv, argv[2]);
     QCoreApplication application(argc, argv);
     const QDir samples(QStringLiteral(FRASORIO_SAMPLE_BOOKS));
     const QStringList sampleFiles = samples.entryList(QDir::Files);
@@ -120,5 +143,10 @@ int main(int argc, char *argv[])
         timeChild(sampleProgram, QStringLiteral("window")), bare, "ms", QStringLiteral("≤ 1.3×"));
     printRow(QStringLiteral("start-up to first paint, 1,000 books (vs bare)"),
         timeChild(thousandProgram, QStringLiteral("window")), bare, "ms", QStringLiteral("≤ 1.3×"));
+    const double fonts = timeChild(QCoreApplication::applicationFilePath(), QStringLiteral("fonts"));
+    printRow(QStringLiteral("start-up, sample books (vs labels in the design fonts)"),
+        timeChild(sampleProgram, QStringLiteral("window")), fonts, "ms", QStringLiteral("-"));
+    printRow(QStringLiteral("bare window with labels in the design fonts (vs bare)"), fonts, bare, "ms",
+        QStringLiteral("-"));
     return 0;
 }

@@ -84,6 +84,17 @@ std::unique_ptr<TextPane> freshPaneLike(const TextPane *model)
     return pane;
 }
 
+// A fresh pane like the model that already shows a chapter, as the
+// window's panes do when the next one is loaded: putting a chapter in a
+// pane frees the one it showed.
+std::unique_ptr<TextPane> paneShowing(const TextPane *model, const QString &text)
+{
+    auto pane = freshPaneLike(model);
+    pane->setPlainText(text);
+    layOut(pane.get());
+    return pane;
+}
+
 // Where the learner types in the keystroke rows.
 enum class Typing
 {
@@ -211,7 +222,8 @@ public:
         return median(times);
     }
 
-    // The same text into three fresh panes, then the window painted once.
+    // The same text into three panes that show it already, as the window's
+    // show the other chapter, then the window painted once.
     double firstPaintFloor()
     {
         const QString reference = m_window.Memo2->toPlainText();
@@ -220,9 +232,9 @@ public:
             = m_window.Capitoli->itemText(0) + QLatin1Char('\n') + m_window.Capitoli->itemText(1);
         std::vector<double> times;
         for (int i = 0; i < m_repeats; ++i) {
-            auto first = freshPaneLike(m_window.Memo2);
-            auto second = freshPaneLike(m_window.Italiano);
-            auto third = freshPaneLike(m_window.Memo3);
+            auto first = paneShowing(m_window.Memo2, reference);
+            auto second = paneShowing(m_window.Italiano, scrambled);
+            auto third = paneShowing(m_window.Memo3, contents);
             first->raise();
             second->raise();
             third->raise();
@@ -245,9 +257,9 @@ public:
             = m_window.Capitoli->itemText(0) + QLatin1Char('\n') + m_window.Capitoli->itemText(1);
         std::vector<double> times;
         for (int i = 0; i < m_repeats; ++i) {
-            auto first = freshPaneLike(m_window.Memo2);
-            auto second = freshPaneLike(m_window.Italiano);
-            auto third = freshPaneLike(m_window.Memo3);
+            auto first = paneShowing(m_window.Memo2, reference);
+            auto second = paneShowing(m_window.Italiano, scrambled);
+            auto third = paneShowing(m_window.Memo3, contents);
             times.push_back(timeMs([&] {
                 first->setPlainText(reference);
                 second->setPlainText(scrambled);
