@@ -11,6 +11,9 @@
 #   lezione.html                    pandoc's page, the quotation as <q>
 #   lezione-libreoffice.html        LibreOffice's page of its .odt
 #   lezione.epub                    pandoc's EPUB 3, the quotation as <q>
+# and pandoc's Word, OpenDocument, page and EPUB 3 of glossario.md (two
+# authors, definition lists, a code block):
+#   glossario.docx/.odt/.html/.epub
 set -euo pipefail
 
 documents="$(cd "$(dirname "$0")/../tests/tools/fixtures/documents" && pwd)"
@@ -29,6 +32,11 @@ pandoc --output "$documents/lezione-pandoc.odt" "$source_text"
 pandoc --standalone --html-q-tags --output "$documents/lezione.html" "$source_text"
 pandoc --html-q-tags --metadata identifier=urn:uuid:5f1c3e2a-0000-4000-8000-000000000170 \
   --output "$documents/lezione.epub" "$source_text"
+
+for format in docx odt html epub; do
+  pandoc --standalone --metadata identifier=urn:uuid:5f1c3e2a-0000-4000-8000-000000000171 \
+    --output "$documents/glossario.$format" "$documents/glossario.md"
+done
 
 cp "$documents/lezione-pandoc.odt" "$work/from-odt.odt"
 cp "$documents/lezione-pandoc.docx" "$work/from-docx.docx"

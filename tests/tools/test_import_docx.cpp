@@ -241,17 +241,28 @@ void TestImportDocx::title_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("core");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("authors");
     QTest::addColumn<QStringList>("lines");
 
-    const QByteArray core
-        = "<cp:coreProperties xmlns:cp=\"urn:cp\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
-          "<dc:title>Dai metadati</dc:title><dc:creator>Anna</dc:creator></cp:coreProperties>";
-    QTest::newRow("from the metadata, title block not lines") << paragraph("Dai metadati", "Titolo")
-            + paragraph("Anna") + paragraph("Capitolo", "Titolo1")
-            + paragraph("Anna") << core << "Dai metadati" << QStringList { "1|Capitolo", "0|Anna" };
-    QTest::newRow("from the Title paragraph") << paragraph("Il libro", "Titolo") + paragraph("Testo")
-                                              << QByteArray() << "Il libro" << QStringList { "0|Testo" };
-    QTest::newRow("none") << paragraph("Testo") << QByteArray() << "" << QStringList { "0|Testo" };
+    const auto core = [](const QByteArray &creator) {
+        return "<cp:coreProperties xmlns:cp=\"urn:cp\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+               "<dc:title>Dai metadati</dc:title><dc:creator>"
+            + creator + "</dc:creator></cp:coreProperties>";
+    };
+    QTest::newRow("from the metadata, title block not lines")
+        << paragraph("Dai metadati", "Titolo") + paragraph("Anna") + paragraph("Capitolo", "Titolo1")
+            + paragraph("Anna")
+        << core("Anna") << "Dai metadati" << QStringList { "Anna" } << QStringList { "1|Capitolo", "0|Anna" };
+    QTest::newRow("authors separated by semicolons, as pandoc writes them")
+        << paragraph("Dai metadati", "Titolo") + paragraph("Anna Bianchi") + paragraph("Luca Verdi")
+            + paragraph("Capitolo", "Titolo1") + paragraph("Testo")
+        << core("Anna Bianchi; Luca Verdi") << "Dai metadati" << QStringList { "Anna Bianchi", "Luca Verdi" }
+        << QStringList { "1|Capitolo", "0|Testo" };
+    QTest::newRow("from the Title paragraph")
+        << paragraph("Il libro", "Titolo") + paragraph("Testo") << QByteArray() << "Il libro"
+        << QStringList {} << QStringList { "0|Testo" };
+    QTest::newRow("none") << paragraph("Testo") << QByteArray() << "" << QStringList {}
+                          << QStringList { "0|Testo" };
 }
 
 void TestImportDocx::title()
@@ -259,9 +270,14 @@ void TestImportDocx::title()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, core);
     QFETCH(QString, title);
+    QFETCH(QStringList, authors);
     QFETCH(QStringList, lines);
     const book_tools::DocumentText text = read(docx(body, core));
     QCOMPARE(QString::fromStdU32String(text.title.text), title);
+    QStringList front;
+    for (const book_tools::SourceText &line : text.frontLines)
+        front.append(QString::fromStdU32String(line.text));
+    QCOMPARE(front, authors);
     QCOMPARE(linesOf(text.lines), lines);
 }
 

@@ -75,6 +75,15 @@ void TestImportMarkdown::reads_data()
     QTest::newRow("pandoc title block")
         << QByteArray("% Lezione\n% Anna Bianchi; Luca Verdi\n% 2026\n\n# Uno\n\nTesto.\n")
         << QStringList { "Lezione", "front: Anna Bianchi", "front: Luca Verdi", "Uno: Testo." };
+    QTest::newRow("definition lists: term and definitions each a line")
+        << QByteArray(
+               "% L\n\nTermine\n: la sua definizione\n  che continua\n: un'altra\n\nSecondo\n\n"
+               "~ dopo una riga vuota\n\n: e ancora\n\nDue righe\nnon sono un termine\n: resta unita\n\n"
+               "- voce\n: nella voce\n")
+        << QStringList { "L",
+               "L: Termine|la sua definizione che continua|un\u2019altra|Secondo|dopo una riga vuota|e "
+               "ancora|"
+               "Due righe non sono un termine : resta unita|voce|nella voce" };
     QTest::newRow("ATX and setext headings, closing hashes and attributes")
         << QByteArray("% Lezione\n\nParte\n=====\n\nIntro.\n\nCapitolo uno ##\n------------\n\nA.\n\n"
                       "## Capitolo due {#due .unnumbered}\n\nB.\n")

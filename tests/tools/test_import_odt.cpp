@@ -219,6 +219,13 @@ void TestImportOdt::title_data()
         << QByteArray("<text:p text:style-name=\"P1\">Il libro</text:p><text:p>Testo</text:p>")
         << QByteArray("<meta:initial-creator>Bruno</meta:initial-creator>") << "Il libro"
         << "Bruno" << QStringList { "0|Testo" };
+    QTest::newRow("authors separated by semicolons, each left out of the title block")
+        << QByteArray("<text:p>Il libro</text:p><text:p>Anna Bianchi</text:p><text:p>Luca Verdi</text:p>"
+                      "<text:h>Capitolo</text:h><text:p>Testo</text:p>")
+        << QByteArray("<dc:title>Il libro</dc:title>"
+                      "<meta:initial-creator>Anna Bianchi; Luca Verdi ;</meta:initial-creator>")
+        << "Il libro"
+        << "Anna Bianchi|Luca Verdi" << QStringList { "1|Capitolo", "0|Testo" };
     QTest::newRow("none") << QByteArray("<text:p>Testo</text:p>") << QByteArray() << ""
                           << "" << QStringList { "0|Testo" };
 }
@@ -232,8 +239,10 @@ void TestImportOdt::title()
     QFETCH(QStringList, lines);
     const book_tools::DocumentText text = read(odt(body, meta));
     QCOMPARE(QString::fromStdU32String(text.title.text), title);
-    QCOMPARE(text.frontLines.empty() ? QString() : QString::fromStdU32String(text.frontLines.front().text),
-        author);
+    QStringList authors;
+    for (const book_tools::SourceText &line : text.frontLines)
+        authors.append(QString::fromStdU32String(line.text));
+    QCOMPARE(authors.join('|'), author);
     QCOMPARE(linesOf(text.lines), lines);
 }
 

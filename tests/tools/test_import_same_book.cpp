@@ -40,20 +40,35 @@ QByteArray importedBook(const QString &source)
 
 void TestImportSameBook::sameBook_data()
 {
+    QTest::addColumn<QString>("markdown");
     QTest::addColumn<QString>("source");
 
-    QTest::newRow("Word") << "lezione-pandoc.docx";
-    QTest::newRow("Writer") << "lezione-pandoc.odt";
-    QTest::newRow("web page") << "lezione.html";
-    QTest::newRow("EPUB") << "lezione.epub";
+    QTest::newRow("Word") << "lezione.md"
+                          << "lezione-pandoc.docx";
+    QTest::newRow("Writer") << "lezione.md"
+                            << "lezione-pandoc.odt";
+    QTest::newRow("web page") << "lezione.md"
+                              << "lezione.html";
+    QTest::newRow("EPUB") << "lezione.md"
+                          << "lezione.epub";
+    // Two authors, definition lists and a code block.
+    QTest::newRow("glossary, Word") << "glossario.md"
+                                    << "glossario.docx";
+    QTest::newRow("glossary, Writer") << "glossario.md"
+                                      << "glossario.odt";
+    QTest::newRow("glossary, web page") << "glossario.md"
+                                        << "glossario.html";
+    QTest::newRow("glossary, EPUB") << "glossario.md"
+                                    << "glossario.epub";
 }
 
 void TestImportSameBook::sameBook()
 {
+    QFETCH(QString, markdown);
     QFETCH(QString, source);
-    const QByteArray markdown = importedBook("lezione.md");
-    QVERIFY(markdown.startsWith("La prima lezione\n"));
-    QCOMPARE(importedBook(source), markdown);
+    const QByteArray expected = importedBook(markdown);
+    QVERIFY2(expected.count("\n----------\n") >= 3, expected.constData());
+    QCOMPARE(importedBook(source), expected);
 }
 
 // A text with neither a title nor a heading is one chapter named by the

@@ -73,6 +73,12 @@ void TestPageText::lines_data()
     QTest::newRow("nested table in its cell's row") << QByteArray(
         "<table><tr><td>fuori</td><td><table><tr><td>a</td><td>b</td></tr></table></td></tr>"
         "</table><p>dopo</p>") << QStringList { "fuori – a – b", "dopo" };
+    QTest::newRow("preformatted lines stay lines") << QByteArray(
+        "<p>prima\nriga</p><pre><code>uno  due\r\n\ntre <b>quattro\ncinque</b></code></pre>"
+        "<p>dopo</p>") << QStringList { "prima riga", "uno due", "tre quattro", "cinque", "dopo" };
+    QTest::newRow("preformatted row in a table one line")
+        << QByteArray("<table><tr><td><pre>a\nb</pre></td><td>c</td></tr></table>")
+        << QStringList { "a b – c" };
 }
 
 void TestPageText::lines()

@@ -30,6 +30,15 @@ struct DocumentReadOptions
     bool titleGiven = false; // the title comes from elsewhere: no finding when the document has none
 };
 
+// Fills the title, the authors and the lines of a Word or Writer document:
+// the authors from its creator property, several of them separated by ";"
+// as Word and pandoc write them, one front line each; the lines in reading
+// order without the title block before the first heading, the paragraphs
+// that repeat the title or an author (pandoc's Title and Author
+// paragraphs).
+void setTitleBlock(
+    DocumentText &text, SourceText title, const SourceText &creator, std::vector<ReadingLine> lines);
+
 // The book of a document. Headings nest by their level; each one is a
 // boundary (with level N, those of depth N or less; deeper ones stay lines
 // of their chapter):

@@ -61,6 +61,18 @@ std::size_t indentOf(const MarkdownText &line)
     return width;
 }
 
+// Where a definition's text starts when the line opens one of a
+// definition list (":" or "~" then a blank, indented by up to three).
+std::optional<std::size_t> definitionStart(const MarkdownText &line)
+{
+    const std::size_t at = line.text.find_first_not_of(U" \t");
+    if (at == std::u32string::npos || indentOf(line) > 3 || at + 1 >= line.text.size()
+        || (line.text[at] != U':' && line.text[at] != U'~')
+        || (line.text[at + 1] != U' ' && line.text[at + 1] != U'\t'))
+        return std::nullopt;
+    return line.text.find_first_not_of(U" \t", at + 1);
+}
+
 // A line made of one character repeated at least three times, blanks
 // between allowed (a rule, a setext underline, a table border).
 bool isRunOf(const MarkdownText &line, std::u32string_view characters, bool blanksInside)
@@ -349,9 +361,14 @@ private:
 
     void endParagraph()
     {
-        if (m_paragraph)
+        if (m_paragraph) {
             addLine(*m_paragraph);
+            // A term is one line; a definition may follow another.
+            m_termOrDefinition = m_paragraphLines == 1 || m_inDefinition;
+        }
         m_paragraph.reset();
+        m_paragraphLines = 0;
+        m_inDefinition = false;
     }
 
     // A paragraph's lines join with a blank; a line ending in "\" or two
@@ -364,6 +381,7 @@ private:
             if (!line.columns.empty())
                 line.columns.pop_back();
         }
+        ++m_paragraphLines;
         if (!m_paragraph) {
             m_paragraph = line;
         } else {
@@ -466,6 +484,17 @@ private:
             return i + 1;
         }
         const bool afterBlank = std::exchange(m_afterBlank, false);
+        // A definition list: a term of one line, then its definitions, each
+        // a line of the book as the term is.
+        if (const std::optional<std::size_t> start = definitionStart(line); start
+            && (m_paragraph ? m_paragraphLines == 1 || m_inDefinition : afterBlank && m_termOrDefinition)) {
+            endParagraph();
+            continueParagraph(rest(line, *start));
+            m_inDefinition = true;
+            return i + 1;
+        }
+        if (!m_paragraph)
+            m_termOrDefinition = false;
         const std::optional<ListMarker> marker = listMarker(line);
         if (m_paragraph && !(m_inList && marker)) {
             continueParagraph(withoutIndent(line, 4));
@@ -558,6 +587,9 @@ private:
     ListNumbering m_numbering;
     bool m_inList = false;
     bool m_afterBlank = false;
+    std::size_t m_paragraphLines = 0; // the source lines of the paragraph being read
+    bool m_inDefinition = false; // that paragraph is a definition
+    bool m_termOrDefinition = false; // the block before was a one-line paragraph or a definition
 };
 
 } // namespace

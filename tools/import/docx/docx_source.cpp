@@ -294,20 +294,11 @@ DocumentText readDocxDocument(const std::string &path, std::optional<std::string
 
     DocumentText text;
     const std::string corePath = path + ":docProps/core.xml";
-    text.title = metadataText(core.get(), "title", corePath);
-    if (text.title.text.empty() && !walker.titles.empty())
-        text.title = normalisedText(walker.titles.front(), path + ":" + documentMember, 0);
-    SourceText creator = metadataText(core.get(), "creator", corePath);
-    if (!creator.text.empty())
-        text.frontLines.push_back(creator);
-    // A title block before the first heading (pandoc's Author paragraph).
-    for (ReadingLine &line : walker.lines) {
-        if (line.headingLevel > 0)
-            break;
-        line.leftOut = line.text.text == text.title.text || line.text.text == creator.text;
-    }
-    std::erase_if(walker.lines, [](const ReadingLine &line) { return line.leftOut; });
-    text.lines = std::move(walker.lines);
+    SourceText title = metadataText(core.get(), "title", corePath);
+    if (title.text.empty() && !walker.titles.empty())
+        title = normalisedText(walker.titles.front(), path + ":" + documentMember, 0);
+    setTitleBlock(
+        text, std::move(title), metadataText(core.get(), "creator", corePath), std::move(walker.lines));
     text.notes = notesOf(archive, path, styles, numbering, walker.noteIds);
     if (walker.contentsPages > 0)
         text.leftOut.pages.push_back("contents");

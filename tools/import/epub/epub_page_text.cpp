@@ -145,6 +145,7 @@ private:
         const bool link = isElement(element, "a") && attribute(element, "href");
         const bool row = isElement(element, "tr");
         const bool list = isElement(element, "ol") || isOneOf(element, kUnorderedLists);
+        const bool preformatted = isElement(element, "pre");
         if (block)
             breakLine();
         if (list) {
@@ -161,7 +162,9 @@ private:
         m_noteDepth += notes ? 1 : 0;
         m_linkDepth += link ? 1 : 0;
         m_rowDepth += row ? 1 : 0;
+        m_preDepth += preformatted ? 1 : 0;
         walk(element);
+        m_preDepth -= preformatted ? 1 : 0;
         m_rowDepth -= row ? 1 : 0;
         if (block)
             breakLine();
@@ -215,11 +218,26 @@ private:
     void addText(const xmlNode *node)
     {
         std::u32string text = QString::fromStdString(textOf(node)).toStdU32String();
-        // HTML white space is a blank wherever it stands.
-        std::replace_if(
-            text.begin(), text.end(), [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\f'; },
-            U' ');
-        addString(text, node);
+        const auto blank = [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\f'; };
+        if (m_preDepth == 0) {
+            // HTML white space is a blank wherever it stands.
+            std::replace_if(text.begin(), text.end(), blank, U' ');
+            addString(text, node);
+            return;
+        }
+        // Preformatted text keeps its lines, as a code block's lines stay
+        // lines in the other formats.
+        std::size_t start = 0;
+        for (std::size_t end = text.find(U'\n'); end != std::u32string::npos; end = text.find(U'\n', start)) {
+            std::u32string line = text.substr(start, end - start);
+            std::replace_if(line.begin(), line.end(), blank, U' ');
+            addString(line, node);
+            breakLine();
+            start = end + 1;
+        }
+        std::u32string rest = text.substr(start);
+        std::replace_if(rest.begin(), rest.end(), blank, U' ');
+        addString(rest, node);
     }
 
     void addString(const std::u32string &text, const xmlNode *node)
@@ -275,6 +293,7 @@ private:
     std::u32string m_label; // an ordered list item's number, before its first text
     int m_quoteDepth = 0;
     int m_rowDepth = 0;
+    int m_preDepth = 0;
     bool m_cellSeparator = false;
 };
 

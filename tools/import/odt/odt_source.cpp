@@ -305,22 +305,13 @@ DocumentText readOdtDocument(const std::string &path, std::optional<std::string_
 
     DocumentText text;
     const std::string metaPath = path + ":meta.xml";
-    text.title = metadataText(meta.get(), "title", metaPath);
-    if (text.title.text.empty() && !walker.titles.empty())
-        text.title = normalisedText(walker.titles.front(), path + ":" + contentMember, 0);
+    SourceText title = metadataText(meta.get(), "title", metaPath);
+    if (title.text.empty() && !walker.titles.empty())
+        title = normalisedText(walker.titles.front(), path + ":" + contentMember, 0);
     SourceText creator = metadataText(meta.get(), "creator", metaPath);
     if (creator.text.empty())
         creator = metadataText(meta.get(), "initial-creator", metaPath);
-    if (!creator.text.empty())
-        text.frontLines.push_back(creator);
-    // A title block before the first heading (pandoc's Author paragraph).
-    for (ReadingLine &line : walker.lines) {
-        if (line.headingLevel > 0)
-            break;
-        line.leftOut = line.text.text == text.title.text || line.text.text == creator.text;
-    }
-    std::erase_if(walker.lines, [](const ReadingLine &line) { return line.leftOut; });
-    text.lines = std::move(walker.lines);
+    setTitleBlock(text, std::move(title), creator, std::move(walker.lines));
     text.notes = std::move(walker.notes);
     if (walker.contentsPages > 0)
         text.leftOut.pages.push_back("contents");
