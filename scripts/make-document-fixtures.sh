@@ -14,6 +14,10 @@
 # and pandoc's Word, OpenDocument, page and EPUB 3 of glossario.md (two
 # authors, definition lists, a code block):
 #   glossario.docx/.odt/.html/.epub
+# and from quaderno.md (two authors, a nested list, a code block, a note):
+#   quaderno.odt                    pandoc's OpenDocument file
+#   quaderno-libreoffice.epub/.html LibreOffice's EPUB and page of it
+#   quaderno-calibre.epub           calibre's EPUB of it
 set -euo pipefail
 
 documents="$(cd "$(dirname "$0")/../tests/tools/fixtures/documents" && pwd)"
@@ -37,6 +41,14 @@ for format in docx odt html epub; do
   pandoc --standalone --metadata identifier=urn:uuid:5f1c3e2a-0000-4000-8000-000000000171 \
     --output "$documents/glossario.$format" "$documents/glossario.md"
 done
+
+pandoc --standalone --output "$documents/quaderno.odt" "$documents/quaderno.md"
+cp "$documents/quaderno.odt" "$work/quaderno.odt"
+soffice --headless --convert-to epub --outdir "$work/lo" "$work/quaderno.odt" >/dev/null
+soffice --headless --convert-to html --outdir "$work/lo" "$work/quaderno.odt" >/dev/null
+cp "$work/lo/quaderno.epub" "$documents/quaderno-libreoffice.epub"
+cp "$work/lo/quaderno.html" "$documents/quaderno-libreoffice.html"
+ebook-convert "$work/quaderno.odt" "$documents/quaderno-calibre.epub" --no-default-epub-cover >/dev/null
 
 cp "$documents/lezione-pandoc.odt" "$work/from-odt.odt"
 cp "$documents/lezione-pandoc.docx" "$work/from-docx.docx"

@@ -6,9 +6,9 @@
 using namespace tool_fixture;
 using namespace import_fixture;
 
-// One teaching text written as Markdown, and the Word, Writer, web page and
-// EPUB files pandoc and LibreOffice make of it: every reader gives the same
-// book.
+// Teaching texts written as Markdown, and the Word, Writer, web page and
+// EPUB files pandoc, LibreOffice and calibre make of them: every reader
+// gives the same book.
 class TestImportSameBook : public QObject
 {
     Q_OBJECT
@@ -60,6 +60,16 @@ void TestImportSameBook::sameBook_data()
                                         << "glossario.html";
     QTest::newRow("glossary, EPUB") << "glossario.md"
                                     << "glossario.epub";
+    // Two authors in one field, a page footer, list items and code lines in
+    // paragraphs of one style, notes in a list of terms.
+    QTest::newRow("notebook, Writer") << "quaderno.md"
+                                      << "quaderno.odt";
+    QTest::newRow("notebook, LibreOffice EPUB") << "quaderno.md"
+                                                << "quaderno-libreoffice.epub";
+    QTest::newRow("notebook, LibreOffice page") << "quaderno.md"
+                                                << "quaderno-libreoffice.html";
+    QTest::newRow("notebook, calibre EPUB") << "quaderno.md"
+                                            << "quaderno-calibre.epub";
 }
 
 void TestImportSameBook::sameBook()

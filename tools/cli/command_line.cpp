@@ -265,7 +265,8 @@ Commands:
       as pandoc reads it (.md), an EPUB 2 or 3 (.epub), else plain text.
       Every format gives the same book by the same rules. The title and
       authors come from the metadata (document properties, <title>, a
-      Markdown YAML block with title: and author: or % title lines); without
+      Markdown YAML block with title: and author: or % title lines; several
+      authors in one field are separated by ";"); without
       a title there, one heading above all others is the title and its own
       text the front lines. Chapters come from headings (heading styles in
       any language, h1-h6, Markdown # and underlined headings, an EPUB's
@@ -300,8 +301,8 @@ Commands:
       also split at the headings below its own (LibreOffice lists only the
       parts, and names a page holding several headings by all of them).
       In a text without heading elements, paragraphs of a style whose
-      lines are all short and not ended like a sentence are headings
-      (LibreOffice writes them so). When the contents leads nowhere useful
+      lines are all short, not ended like a sentence and never one after
+      another are headings (LibreOffice writes them so). When the contents leads nowhere useful
       (no entry, only a cover or title page, only notes, only
       LibreOffice's "Section N"), each heading of the highest level that
       occurs more than once starts a chapter, else each page is one. Left

@@ -55,12 +55,15 @@ bool hasLetter(const std::u32string &text)
 
 // Paragraph styles that are headings in a text without heading elements
 // (LibreOffice writes its headings as paragraphs of a style of their own):
-// a style all of whose lines look like headings, in a text where another
-// style does not. Their levels follow the order in which they first occur.
+// a style all of whose lines look like headings and never follow one
+// another (list items and code lines, short too, come in runs), in a text
+// where another style does not. Their levels follow the order in which
+// they first occur.
 std::map<std::string, int> headingStyles(const std::vector<ReadingLine> &lines)
 {
     std::map<std::string, bool> headingLike;
     std::vector<std::string> order;
+    const ReadingLine *previous = nullptr;
     for (const ReadingLine &line : lines) {
         if (line.leftOut || line.text.text.empty())
             continue;
@@ -70,7 +73,8 @@ std::map<std::string, int> headingStyles(const std::vector<ReadingLine> &lines)
         if (added)
             order.push_back(line.style);
         style->second = style->second && !line.style.empty() && looksLikeHeading(line.text.text)
-            && hasLetter(line.text.text);
+            && hasLetter(line.text.text) && !(previous && previous->style == line.style);
+        previous = &line;
     }
     std::map<std::string, int> levels;
     if (std::all_of(headingLike.begin(), headingLike.end(), [](const auto &style) { return style.second; }))

@@ -68,10 +68,9 @@ std::u32string withoutSectionNumber(const std::u32string &text);
 // level that occurs more than once starts a chapter; without headings, each
 // page is a chapter named by the title and its number.
 // In a text without headings, the paragraphs of a style whose every line
-// looks like a heading (short, not ended like a sentence), beside a style
-// that does not, are headings (LibreOffice writes its headings so), their
-// levels in the order the styles first occur.
-// Ranges whose lines are all left out are not returned.
+// looks like a heading (short, not ended like a sentence) and never follows
+// another of that style, beside a style that does not, are headings (LibreOffice writes its headings so),
+// their levels in the order the styles first occur. Ranges whose lines are all left out are not returned.
 std::vector<ChapterRange> chapterRanges(const std::vector<ContentsEntry> &entries,
     const std::vector<ReadingLine> &lines, int level, const SourceText &title);
 

@@ -70,35 +70,13 @@ std::string pathOf(const DocumentText &text)
     return text.lines.empty() ? std::string() : text.lines.front().text.path;
 }
 
-// The authors of a creator property: the names between its ";"s.
-std::vector<SourceText> authorsOf(const SourceText &creator)
-{
-    std::vector<SourceText> authors;
-    const std::u32string &text = creator.text;
-    for (std::size_t start = 0; start <= text.size();) {
-        std::size_t end = text.find(U';', start);
-        if (end == std::u32string::npos)
-            end = text.size();
-        const std::size_t first = text.find_first_not_of(U' ', start);
-        if (first < end) {
-            const std::size_t last = text.find_last_not_of(U' ', end - 1);
-            SourceText author = creator;
-            author.text = text.substr(first, last + 1 - first);
-            author.columns.clear();
-            authors.push_back(std::move(author));
-        }
-        start = end + 1;
-    }
-    return authors;
-}
-
 } // namespace
 
 void setTitleBlock(
     DocumentText &text, SourceText title, const SourceText &creator, std::vector<ReadingLine> lines)
 {
     text.title = std::move(title);
-    text.frontLines = authorsOf(creator);
+    text.frontLines = splitAuthors(creator);
     const auto repeatsTheProperties = [&text](const std::u32string &line) {
         return line == text.title.text
             || std::any_of(text.frontLines.begin(), text.frontLines.end(),

@@ -34,9 +34,8 @@ std::vector<SourceText> authorsOf(xmlNode *root, const std::string &path)
                 .compare("author", Qt::CaseInsensitive)
             != 0)
             continue;
-        SourceText author
-            = normalisedText(toU32(attribute(meta, "content").value_or("")), path, lineOf(meta));
-        if (!author.text.empty())
+        for (SourceText &author :
+            splitAuthors(normalisedText(toU32(attribute(meta, "content").value_or("")), path, lineOf(meta))))
             authors.push_back(std::move(author));
     }
     return authors;

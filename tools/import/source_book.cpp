@@ -113,4 +113,25 @@ void trimEmptyLines(std::vector<SourceText> &lines)
     lines.erase(last.base(), lines.end());
 }
 
+std::vector<SourceText> splitAuthors(const SourceText &field)
+{
+    std::vector<SourceText> authors;
+    const std::u32string &text = field.text;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(U';', start);
+        if (end == std::u32string::npos)
+            end = text.size();
+        const std::size_t first = text.find_first_not_of(U' ', start);
+        if (first < end) {
+            const std::size_t last = text.find_last_not_of(U' ', end - 1);
+            SourceText author = field;
+            author.text = text.substr(first, last + 1 - first);
+            author.columns.clear();
+            authors.push_back(std::move(author));
+        }
+        start = end + 1;
+    }
+    return authors;
+}
+
 } // namespace book_tools

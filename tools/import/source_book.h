@@ -61,6 +61,11 @@ struct SourceBook
 SourceText normalisedText(
     const std::u32string &raw, std::string path, long line, const std::vector<long> &columns = {});
 
+// The authors a metadata field names, several of them separated by ";" as
+// Word, LibreOffice, calibre and pandoc write them; the blanks around each
+// name go.
+std::vector<SourceText> splitAuthors(const SourceText &field);
+
 // UTF-8 for messages and for comparing with names.
 std::string toUtf8(const std::u32string &text);
 

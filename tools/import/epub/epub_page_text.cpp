@@ -36,6 +36,16 @@ bool isBlank(const std::u32string &text)
     return text.find_first_not_of(U" \t\u00A0") == std::u32string::npos;
 }
 
+// LibreOffice writes a page's header and footer (page numbers, running
+// titles) as a div titled "header" or "footer"; they are no text of the book.
+bool isPageHeaderOrFooter(const xmlNode *element)
+{
+    if (!isElement(element, "div"))
+        return false;
+    const std::string title = attribute(element, "title").value_or("");
+    return title == "header" || title == "footer";
+}
+
 long numberOf(const std::optional<std::string> &text, long otherwise)
 {
     bool ok = false;
@@ -123,7 +133,8 @@ private:
         }
         if (isElement(element, "img") || isElement(element, "svg"))
             m_page.image = true;
-        if (isOneOf(element, kSilentElements) || note_markup::isBackLink(element))
+        if (isOneOf(element, kSilentElements) || note_markup::isBackLink(element)
+            || isPageHeaderOrFooter(element))
             return;
         if (isElement(element, "br")) {
             breakLine();
@@ -139,7 +150,12 @@ private:
             walk(element);
             return;
         }
-        const bool notes = note_markup::isNotes(element) || (noteTarget && blockElement);
+        // A note written as a term and its description (calibre's dl) has
+        // its target and back-link in the dt, its text in the dd.
+        const bool noteDescription = isElement(element, "dd") && m_noteTerm;
+        if (isElement(element, "dt") || isElement(element, "dd"))
+            m_noteTerm = isElement(element, "dt") && noteTarget;
+        const bool notes = note_markup::isNotes(element) || (noteTarget && blockElement) || noteDescription;
         const int level = note_markup::headingLevel(element);
         const bool block = notes || level > 0 || blockElement;
         const bool link = isElement(element, "a") && attribute(element, "href");
@@ -294,6 +310,7 @@ private:
     int m_quoteDepth = 0;
     int m_rowDepth = 0;
     int m_preDepth = 0;
+    bool m_noteTerm = false; // the last dt was a note's
     bool m_cellSeparator = false;
 };
 

@@ -179,10 +179,11 @@ std::vector<ContentsEntry> contentsEntries(
             || (kind != reading.kindOf.end() && kind->second == PageKind::Cover)
             || isMadeUpLabel(read.label.text, reading))
             read.position = kNoPosition;
-        // calibre builds a contents from note links when it finds no
-        // chapter headings.
+        // calibre builds a contents from note links, and from the links
+        // back from its notes, when it finds no chapter headings.
         read.noteLink = reading.noteTargets.contains(entry.target.member + "#" + entry.target.fragment)
-            || (read.position < reading.lines.size() && reading.notes[read.position]);
+            || (read.position < reading.lines.size() && reading.notes[read.position])
+            || note_markup::isBackLinkText(QString::fromStdU32String(read.label.text));
         entries.push_back(std::move(read));
     }
     return entries;
@@ -318,8 +319,7 @@ SourceReading readEpubSource(
             book.title = labelText(path, *package.title);
         std::vector<std::u32string> creators;
         for (const EpubLabel &creator : package.creators) {
-            SourceText line = labelText(path, creator);
-            if (!line.text.empty()) {
+            for (SourceText &line : splitAuthors(labelText(path, creator))) {
                 creators.push_back(line.text);
                 book.frontLines.push_back(std::move(line));
             }

@@ -4,6 +4,7 @@
 #include "epub_package.h"
 #include "epub_xml.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -139,11 +140,17 @@ bool isBackLink(const xmlNode *element)
     if (attributeHasWord(element, "role", "doc-backlink")
         || attributeHasWord(element, "class", "footnote-back"))
         return true;
-    QString text = QString::fromStdString(textOf(element)).trimmed();
+    return isBackLinkText(QString::fromStdString(textOf(element)));
+}
+
+bool isBackLinkText(QString text)
+{
+    text = text.trimmed();
     text.remove(QChar(0xFE0E));
     text.remove(QChar(0xFE0F));
-    return text == QStringLiteral("\u21A9") || text == QStringLiteral("\u2190")
-        || text == QStringLiteral("\u2191");
+    // calibre follows the arrow with the note's number: "←1".
+    static const QRegularExpression kArrow(QStringLiteral("^[\u21A9\u2190\u2191][0-9]{0,4}$"));
+    return kArrow.match(text).hasMatch();
 }
 
 int headingLevel(const xmlNode *element)
@@ -204,6 +211,7 @@ struct PageLinks
         shortLinks; // the id of the link or of its parent, the fragment
     std::map<std::string, std::set<std::string>> linksIn; // by id, the fragments linked from inside
     std::set<std::string> withHeadings; // ids of elements that are or hold a heading
+    std::set<std::string> backLinked; // ids of the nearest elements around a back-link
 };
 
 void collectLinks(const xmlNode *node, const std::string &member, const std::string &outerId, PageLinks &page,
@@ -217,6 +225,8 @@ void collectLinks(const xmlNode *node, const std::string &member, const std::str
             openIds.push_back(*id);
         if (headingLevel(child) > 0)
             page.withHeadings.insert(openIds.begin(), openIds.end());
+        if (isLink(child) && isBackLink(child) && !openIds.empty())
+            page.backLinked.insert(openIds.back());
         if (isLink(child)) {
             const EpubTarget target = resolveHref(member, *attribute(child, "href"));
             // A marker is a number or a sign, not a name.
@@ -255,6 +265,12 @@ void collectLinkedNotes(xmlNode *root, const std::string &member, std::set<std::
             targets.insert(member + "#" + fragment);
             backLinks.insert(fragment);
         }
+    }
+    // A note on a page of its own links back with an arrow (calibre's
+    // "←1"), its marker being pages away.
+    for (const std::string &id : page.backLinked) {
+        if (!page.withHeadings.contains(id))
+            targets.insert(member + "#" + id);
     }
 }
 

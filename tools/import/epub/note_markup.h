@@ -5,6 +5,7 @@
 // back-links, and headings written as styled paragraphs: one place for the
 // markup the import relies on.
 
+#include <QString>
 #include <libxml/tree.h>
 
 #include <set>
@@ -32,6 +33,10 @@ bool isNoteMarker(
 // without a variation selector).
 bool isBackLink(const xmlNode *element);
 
+// The text of such a link: an arrow, alone or before the note's number
+// ("←1", as calibre writes it).
+bool isBackLinkText(QString text);
+
 // The level (1 to 6) of a heading: h1 to h6, role "heading" (its
 // aria-level, else 2), or a paragraph whose class names a heading style
 // ("Heading_20_1", "heading1", "Heading 2", "title"); 0 for other elements.
@@ -45,7 +50,8 @@ void collectNoteTargets(xmlNode *root, const std::string &member, std::set<std::
 
 // Adds to targets, as "member#id", the notes of a page that link back to
 // their marker: a link (or the element around it) with an id, whose target
-// holds a link to that id. Such a pair is a note even when the contents
+// holds a link to that id; and the nearest element with an id around a
+// back-link (isBackLink) that holds no heading. Such a pair is a note even when the contents
 // lists it (calibre builds a contents of note links when a text has no
 // chapter headings).
 void collectLinkedNotes(xmlNode *root, const std::string &member, std::set<std::string> &targets);
