@@ -65,6 +65,11 @@ const QByteArray kNumbering = "<w:numbering " + kNamespace + "><w:abstractNum w:
       "<w:num w:numId=\"4\"><w:abstractNumId w:val=\"13\"/></w:num>"
       "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"11\"/>"
       "<w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"7\"/></w:lvlOverride></w:num>"
+      "<w:num w:numId=\"6\"><w:abstractNumId w:val=\"11\"/><w:lvlOverride w:ilvl=\"1\">"
+    + level(1, "bullet", "\xE2\x97\xA6")
+    + "</w:lvlOverride><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"3\"/>"
+    + level(0, "upperRoman", "%1:")
+    + "</w:lvlOverride></w:num>"
       "</w:numbering>";
 
 QByteArray item(const QByteArray &text, int numId, int ilvl = 0)
@@ -205,6 +210,8 @@ void TestImportDocx::paragraphs_data()
             + item("secondo", 2, 1) << QStringList { "0|1. uno", "0|1.1. primo", "0|1.2. secondo" };
     QTest::newRow("start override") << item("sette", 5) + item("otto", 5)
                                     << QStringList { "0|7. sette", "0|8. otto" };
+    QTest::newRow("levels defined anew by the list") << item("tre", 6) + item("punto", 6, 1)
+            + item("quattro", 6) << QStringList { "0|III: tre", "0|punto", "0|IV: quattro" };
     QTest::newRow("upper letters from the paragraph style") << paragraph("primo", "Elenco")
             + paragraph("secondo", "Elenco") << QStringList { "0|A) primo", "0|B) secondo" };
     QTest::newRow("bullets and unknown lists without a label")

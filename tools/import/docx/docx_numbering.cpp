@@ -41,6 +41,12 @@ long numberOf(const std::string &text, long otherwise)
 
 } // namespace
 
+DocxNumbering::Level DocxNumbering::levelOf(const xmlNode *lvl)
+{
+    return Level { numberingOf(valueOf(lvl, "numFmt")), numberOf(valueOf(lvl, "start"), 1),
+        valueOf(lvl, "lvlText") };
+}
+
 DocxNumbering::DocxNumbering(xmlDoc *numbering)
 {
     if (!numbering)
@@ -52,8 +58,7 @@ DocxNumbering::DocxNumbering(xmlDoc *numbering)
         for (xmlNode *lvl : childElements(abstract, "lvl")) {
             const long index = numberOf(attribute(lvl, "ilvl").value_or(""), -1);
             if (index >= 0 && index < kLevels)
-                levels[std::size_t(index)] = Level { numberingOf(valueOf(lvl, "numFmt")),
-                    numberOf(valueOf(lvl, "start"), 1), valueOf(lvl, "lvlText") };
+                levels[std::size_t(index)] = levelOf(lvl);
         }
     }
     for (xmlNode *num : childElements(root, "num")) {
@@ -63,8 +68,15 @@ DocxNumbering::DocxNumbering(xmlDoc *numbering)
             list.levels = abstract->second;
         for (xmlNode *levelOverride : childElements(num, "lvlOverride")) {
             const long index = numberOf(attribute(levelOverride, "ilvl").value_or(""), -1);
+            if (index < 0 || index >= kLevels)
+                continue;
+            // A list may define a level anew (LibreOffice's bullets over a
+            // numbered list's definition), or only start it elsewhere.
+            const std::vector<xmlNode *> lvl = childElements(levelOverride, "lvl");
+            if (!lvl.empty())
+                list.levels[std::size_t(index)] = levelOf(lvl.front());
             const std::string start = valueOf(levelOverride, "startOverride");
-            if (index >= 0 && index < kLevels && !start.empty())
+            if (!start.empty())
                 list.levels[std::size_t(index)].start = numberOf(start, 1);
         }
         m_lists[attribute(num, "numId").value_or("")] = std::move(list);

@@ -34,6 +34,8 @@ private:
         long start = 1;
         std::string text; // the level text: "%1."
     };
+    static Level levelOf(const xmlNode *lvl);
+
     struct List
     {
         std::array<Level, kLevels> levels;
