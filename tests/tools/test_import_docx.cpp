@@ -293,8 +293,9 @@ void TestImportDocx::notes()
     const QByteArray notes = "<w:footnotes " + kNamespace
         + "><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>"
           "<w:footnote w:id=\"2\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\"> La nota."
-          "</w:t></w:r></w:p></w:footnote><w:footnote w:id=\"5\">"
-        + paragraph("Mai citata.") + "</w:footnote></w:footnotes>";
+          "</w:t></w:r></w:p>"
+        + paragraph("Il seguito.") + "</w:footnote><w:footnote w:id=\"5\">" + paragraph("Mai citata.")
+        + "</w:footnote></w:footnotes>";
     const QByteArray archive
         = document_fixture::zipArchive({ { "word/document.xml",
                                              documentXml("<w:p><w:r><w:t>Testo</w:t></w:r>"
@@ -302,8 +303,11 @@ void TestImportDocx::notes()
                                                          "</w:r></w:p>") },
             { "word/footnotes.xml", notes } });
     const book_tools::DocumentText text = read(archive);
-    QCOMPARE(text.notes.size(), 1U);
+    // One note of two paragraphs, a line each; the one never cited left out.
+    QCOMPARE(text.notes.size(), 2U);
+    QCOMPARE(text.noteCount, 1);
     QCOMPARE(QString::fromStdU32String(text.notes.front().text), "La nota.");
+    QCOMPARE(QString::fromStdU32String(text.notes.back().text), "Il seguito.");
     QCOMPARE(text.notes.front().path, "lezione.docx:word/footnotes.xml");
 }
 

@@ -48,14 +48,14 @@ void TestImportHtml::producersPages_data()
     QTest::addColumn<QString>("quoted");
     QTest::addColumn<QString>("note");
     // pandoc writes the quotation as <q> in an Italian page; LibreOffice
-    // writes the marks themselves, and its note starts with the link back
-    // to its marker.
+    // writes the marks themselves, and its note starts with its number, a
+    // link back to its marker, which is no text of the note.
     QTest::newRow("pandoc") << "lezione.html"
                             << "«buongiorno a tutti»"
                             << "Ogni mattina, alle otto in punto.";
     QTest::newRow("LibreOffice") << "lezione-libreoffice.html"
                                  << "“buongiorno a tutti”"
-                                 << "1 Ogni mattina, alle otto in punto.";
+                                 << "Ogni mattina, alle otto in punto.";
 }
 
 void TestImportHtml::producersPages()
@@ -137,6 +137,18 @@ void TestImportHtml::notesApart()
         "</body></html>");
     QCOMPARE(linesOf(text.lines), QStringList { "0|Testo." });
     QCOMPARE(textsOf(text.notes), QStringList { "La nota." });
+    QCOMPARE(text.noteCount, 1);
+
+    // LibreOffice's page: the note's own number links back, and a note of
+    // two paragraphs is one note; the footer's page number is no text.
+    const book_tools::DocumentText office = read(
+        "<html><body><p>Testo<a class=\"sdfootnoteanc\" name=\"sdfootnote1anc\" href=\"#sdfootnote1sym\">"
+        "<sup>1</sup></a>.</p><div id=\"sdfootnote1\"><p class=\"sdfootnote\"><a class=\"sdfootnotesym\" "
+        "name=\"sdfootnote1sym\" href=\"#sdfootnote1anc\">1</a>Primo.</p><p class=\"sdfootnote\">Secondo.</p>"
+        "</div><div title=\"footer\"><p>2</p></div></body></html>");
+    QCOMPARE(linesOf(office.lines), QStringList { "0|Testo." });
+    QCOMPARE(textsOf(office.notes), QStringList({ "Primo.", "Secondo." }));
+    QCOMPARE(office.noteCount, 1);
 }
 
 void TestImportHtml::placesLines()

@@ -16,6 +16,7 @@ class TestImportMarkdown : public QObject
 private Q_SLOTS:
     void reads_data();
     void reads();
+    void keptNotesLineAParagraph();
     void plainFormatUnchanged_data();
     void plainFormatUnchanged();
     void placesFindings();
@@ -109,6 +110,10 @@ void TestImportMarkdown::reads_data()
     QTest::newRow("footnotes dropped and counted") << QByteArray(
         "% L\n\nUno[^1] e due^[una nota *in linea*].\n\n[^1]: La nota,\n    su due righe.\n\nFine.\n")
                                                    << QStringList { "L", "L: Uno e due.|Fine.", "notes: 2" };
+    QTest::newRow("a footnote of two paragraphs is one note")
+        << QByteArray(
+               "% L\n\nUno[^1].\n\n[^1]: Primo paragrafo\n    che continua.\n\n    Secondo.\n\nFine.\n")
+        << QStringList { "L", "L: Uno.|Fine.", "notes: 1" };
     QTest::newRow("a line block keeps its lines")
         << QByteArray(
                "% L\n\n| Nel mezzo del cammin\n| di nostra vita\n|    rientrata\n   continua\n\nProsa.\n")
@@ -140,6 +145,19 @@ void TestImportMarkdown::reads()
 
     const SourceReading reading = readMarkdown(source);
     QCOMPARE(bookRows(reading.book), book);
+}
+
+// Kept notes are a line a paragraph, as in the other formats; an inline
+// note is taken when its paragraph ends, before the definitions below.
+void TestImportMarkdown::keptNotesLineAParagraph()
+{
+    book_tools::DocumentReadOptions options;
+    options.keepNotes = true;
+    const SourceReading reading = book_tools::readMarkdownSource("lezione.md",
+        "% L\n\nUno[^1] e due^[In linea.].\n\n[^1]: Primo paragrafo\n    che continua.\n\n    Secondo.\n",
+        options);
+    QCOMPARE(bookRows(reading.book),
+        QStringList({ "L", "L: Uno e due.", "Note: In linea.|Primo paragrafo che continua.|Secondo." }));
 }
 
 void TestImportMarkdown::plainFormatUnchanged_data()

@@ -256,6 +256,7 @@ void TestImportOdt::notes()
     for (const book_tools::SourceText &note : text.notes)
         notes.append(QString::fromStdU32String(note.text));
     QCOMPARE(notes, QStringList({ "Prima nota.", "Seguito." }));
+    QCOMPARE(text.noteCount, 1);
     QCOMPARE(text.notes.front().path, "lezione.odt:content.xml");
     QCOMPARE(text.lines.front().text.line, 2L);
     QCOMPARE(text.leftOut.pages, std::vector<std::string> { "contents" });

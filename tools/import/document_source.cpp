@@ -160,7 +160,7 @@ SourceReading sourceFromDocument(DocumentText text, const DocumentReadOptions &o
         if (!notes.lines.empty())
             book.chapters.push_back(std::move(notes));
     } else {
-        book.leftOut.notes += long(text.notes.size());
+        book.leftOut.notes += text.noteCount >= 0 ? text.noteCount : long(text.notes.size());
     }
     if (book.chapters.empty())
         result.findings.push_back(makeError(path, 0, "no chapter: the document holds no text"));

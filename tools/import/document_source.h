@@ -18,7 +18,8 @@ struct DocumentText
     SourceText title; // from the metadata; empty text when there is none
     std::vector<SourceText> frontLines; // the authors from the metadata
     std::vector<ReadingLine> lines; // reading order; headingLevel 1 to 6 for a heading
-    std::vector<SourceText> notes; // footnotes and endnotes, left out unless kept
+    std::vector<SourceText> notes; // the lines of the footnotes and endnotes, left out unless kept
+    long noteCount = -1; // how many notes those lines hold; -1: a note a line
     SourceLeftOut leftOut;
     long sourceWords = -1;
 };

@@ -76,6 +76,8 @@ DocumentText readHtmlDocument(const std::string &path, std::string_view bytes)
             document.lines.push_back(
                 ReadingLine { std::move(read), line.headingLevel, 0, false, line.style });
     }
+    // A note of several paragraphs is one note: counted by the markers.
+    document.noteCount = text.noteMarkers > 0 ? text.noteMarkers : -1;
     return document;
 }
 

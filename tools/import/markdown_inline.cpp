@@ -192,9 +192,10 @@ MarkdownText MarkdownInline::tableRow(const MarkdownText &row) const
     return joined;
 }
 
-void MarkdownInline::addNote(const MarkdownText &note)
+void MarkdownInline::addNote(const std::vector<MarkdownText> &paragraphs)
 {
-    m_notes.push_back(note);
+    m_notes.insert(m_notes.end(), paragraphs.begin(), paragraphs.end());
+    ++m_noteCount;
 }
 
 std::vector<SourceText> MarkdownInline::takeNotes(const std::string &path)
@@ -259,7 +260,7 @@ MarkdownText MarkdownInline::reduced(const MarkdownText &source)
                 out.add(c, i);
                 continue;
             }
-            m_notes.push_back(slice(source, i + 2, close));
+            addNote({ slice(source, i + 2, close) });
             i = close;
         } else if (c == U'<') {
             const std::size_t end = text.find(U'>', i);

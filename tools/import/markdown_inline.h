@@ -39,14 +39,17 @@ public:
     // A pipe table's row, its cells joined by " – ".
     MarkdownText tableRow(const MarkdownText &row) const;
 
-    void addNote(const MarkdownText &note);
+    // A note of one or more paragraphs, each a line of the notes.
+    void addNote(const std::vector<MarkdownText> &paragraphs);
     std::vector<SourceText> takeNotes(const std::string &path);
+    long noteCount() const { return m_noteCount; }
 
 private:
     MarkdownText reduced(const MarkdownText &text);
 
     std::set<std::u32string> m_references; // case-folded names
-    std::vector<MarkdownText> m_notes;
+    std::vector<MarkdownText> m_notes; // their paragraphs
+    long m_noteCount = 0;
     std::u32string m_openQuote = U"\u201C";
     std::u32string m_closeQuote = U"\u201D";
 };

@@ -262,6 +262,7 @@ public:
             i = readBlock(i);
         endParagraph();
         m_document.notes = m_inline.takeNotes(m_path);
+        m_document.noteCount = m_inline.noteCount();
         return std::move(m_document);
     }
 
@@ -423,9 +424,11 @@ private:
         return m_lines.size();
     }
 
+    // A footnote's paragraphs, each a line as in the other formats.
     std::size_t readFootnote(std::size_t i, const MarkdownText &line, std::size_t close)
     {
-        MarkdownText note = rest(line, close + 2);
+        std::vector<MarkdownText> paragraphs { rest(line, close + 2) };
+        bool afterBlank = false;
         std::size_t k = i + 1;
         for (; k < m_lines.size(); ++k) {
             const MarkdownText &next = m_lines[k];
@@ -434,10 +437,18 @@ private:
                 break;
             if (blank && (k + 1 >= m_lines.size() || indentOf(m_lines[k + 1]) < 4))
                 break;
-            note.text += U' ' + next.text;
+            if (blank) {
+                afterBlank = true;
+                continue;
+            }
+            if (std::exchange(afterBlank, false) && !isBlank(paragraphs.back()))
+                paragraphs.push_back(withoutIndent(next, 4));
+            else
+                paragraphs.back().text += U' ' + next.text;
+            paragraphs.back().columns.clear();
         }
-        note.columns.clear();
-        m_inline.addNote(note);
+        std::erase_if(paragraphs, [](const MarkdownText &paragraph) { return isBlank(paragraph); });
+        m_inline.addNote(paragraphs);
         return k;
     }
 

@@ -253,10 +253,12 @@ SourceText metadataText(xmlDoc *core, std::string_view name, const std::string &
 }
 
 // The notes' text, one line per paragraph, in the order of their references.
+// The lines of the notes the text refers to, and how many notes they are.
 std::vector<SourceText> notesOf(const EpubArchive &archive, const std::string &path, const DocxStyles &styles,
-    DocxNumbering &numbering, const std::vector<std::string> &noteIds)
+    DocxNumbering &numbering, const std::vector<std::string> &noteIds, long &count)
 {
     std::vector<SourceText> notes;
+    count = 0;
     for (const std::string kind : { "footnote", "endnote" }) {
         const std::string member = "word/" + kind + "s.xml";
         const epub_xml::Document part = optionalPart(archive, path, member);
@@ -266,6 +268,7 @@ std::vector<SourceText> notesOf(const EpubArchive &archive, const std::string &p
             const std::string id = kind + ":" + attribute(note, "id").value_or("");
             if (std::find(noteIds.begin(), noteIds.end(), id) == noteIds.end())
                 continue;
+            ++count;
             DocxWalker walker(styles, numbering, path + ":" + member);
             walker.walkBlocks(note);
             for (ReadingLine &line : walker.lines)
@@ -299,7 +302,7 @@ DocumentText readDocxDocument(const std::string &path, std::optional<std::string
         title = normalisedText(walker.titles.front(), path + ":" + documentMember, 0);
     setTitleBlock(
         text, std::move(title), metadataText(core.get(), "creator", corePath), std::move(walker.lines));
-    text.notes = notesOf(archive, path, styles, numbering, walker.noteIds);
+    text.notes = notesOf(archive, path, styles, numbering, walker.noteIds, text.noteCount);
     if (walker.contentsPages > 0)
         text.leftOut.pages.push_back("contents");
     return text;

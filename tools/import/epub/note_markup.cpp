@@ -138,7 +138,9 @@ bool isBackLink(const xmlNode *element)
     if (!isElement(element, "a"))
         return false;
     if (attributeHasWord(element, "role", "doc-backlink")
-        || attributeHasWord(element, "class", "footnote-back"))
+        || attributeHasWord(element, "class", "footnote-back")
+        || attributeHasWord(element, "class", "sdfootnotesym")
+        || attributeHasWord(element, "class", "sdendnotesym"))
         return true;
     return isBackLinkText(QString::fromStdString(textOf(element)));
 }

@@ -29,7 +29,8 @@ bool isNoteMarker(
     const xmlNode *element, const std::string &member, const std::set<std::string> &noteTargets);
 
 // A link back from a note to its marker: role doc-backlink, class
-// "footnote-back", or a link whose text is only an arrow (↩ ← ↑, with or
+// "footnote-back" (pandoc), "sdfootnotesym"/"sdendnotesym" (LibreOffice's
+// number of the note), or a link whose text is only an arrow (↩ ← ↑, with or
 // without a variation selector).
 bool isBackLink(const xmlNode *element);
 

@@ -89,6 +89,7 @@ public:
     std::vector<ReadingLine> lines;
     std::vector<std::u32string> titles; // the Title-styled paragraphs
     std::vector<SourceText> notes;
+    long noteCount = 0; // the notes whose lines notes holds
     int contentsPages = 0;
 
 private:
@@ -220,6 +221,7 @@ private:
 
     void note(const xmlNode *element)
     {
+        ++noteCount;
         OdtWalker body(m_styles, m_where);
         for (const xmlNode *part : childElements(element, "note-body"))
             body.walkBlocks(part);
@@ -313,6 +315,7 @@ DocumentText readOdtDocument(const std::string &path, std::optional<std::string_
         creator = metadataText(meta.get(), "initial-creator", metaPath);
     setTitleBlock(text, std::move(title), creator, std::move(walker.lines));
     text.notes = std::move(walker.notes);
+    text.noteCount = walker.noteCount;
     if (walker.contentsPages > 0)
         text.leftOut.pages.push_back("contents");
     return text;
