@@ -18,6 +18,7 @@
 #   quaderno.odt                    pandoc's OpenDocument file
 #   quaderno-libreoffice.epub/.html LibreOffice's EPUB and page of it
 #   quaderno-calibre.epub           calibre's EPUB of it
+#   quaderno-toc.html               pandoc's page with its contents (--toc)
 set -euo pipefail
 
 documents="$(cd "$(dirname "$0")/../tests/tools/fixtures/documents" && pwd)"
@@ -43,6 +44,7 @@ for format in docx odt html epub; do
 done
 
 pandoc --standalone --output "$documents/quaderno.odt" "$documents/quaderno.md"
+pandoc --standalone --toc --output "$documents/quaderno-toc.html" "$documents/quaderno.md"
 cp "$documents/quaderno.odt" "$work/quaderno.odt"
 soffice --headless --convert-to epub --outdir "$work/lo" "$work/quaderno.odt" >/dev/null
 soffice --headless --convert-to html --outdir "$work/lo" "$work/quaderno.odt" >/dev/null

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void titleBlock_data();
     void titleBlock();
     void notesApart();
+    void contentsListLeftOut();
     void placesLines();
     void refusesNothing();
 };
@@ -149,6 +150,17 @@ void TestImportHtml::notesApart()
     QCOMPARE(linesOf(office.lines), QStringList { "0|Testo." });
     QCOMPARE(textsOf(office.notes), QStringList({ "Primo.", "Secondo." }));
     QCOMPARE(office.noteCount, 1);
+}
+
+// pandoc's --toc writes the contents as a nav of role doc-toc.
+void TestImportHtml::contentsListLeftOut()
+{
+    const book_tools::DocumentText text = read(
+        "<html><body><nav id=\"TOC\" role=\"doc-toc\"><ul><li><a href=\"#uno\">Uno</a></li></ul></nav>"
+        "<nav epub:type=\"toc\" xmlns:epub=\"http://www.idpf.org/2007/ops\"><ol><li>Uno</li></ol></nav>"
+        "<nav><a href=\"#uno\">Vai</a></nav><h1 id=\"uno\">Uno</h1><p>Testo.</p></body></html>");
+    QCOMPARE(linesOf(text.lines), QStringList({ "0|Vai", "1|Uno", "0|Testo." }));
+    QCOMPARE(text.leftOut.pages, std::vector<std::string> { "contents" });
 }
 
 void TestImportHtml::placesLines()

@@ -70,6 +70,8 @@ void TestImportSameBook::sameBook_data()
                                                 << "quaderno-libreoffice.html";
     QTest::newRow("notebook, calibre EPUB") << "quaderno.md"
                                             << "quaderno-calibre.epub";
+    QTest::newRow("notebook, web page with its contents") << "quaderno.md"
+                                                          << "quaderno-toc.html";
 }
 
 void TestImportSameBook::sameBook()

@@ -26,6 +26,29 @@ bool hasLetters(const std::u32string &text)
     return std::any_of(text.begin(), text.end(), [](char32_t c) { return QChar::isLetter(c); });
 }
 
+// Takes the page's contents lists out of it (pandoc's --toc writes a nav
+// of role doc-toc, an EPUB's contents page is a nav of type toc): they are
+// no text of the book. True when there was one.
+bool removeContentsLists(xmlNode *node)
+{
+    bool removed = false;
+    for (xmlNode *child = node->children; child;) {
+        xmlNode *next = child->next;
+        if (child->type == XML_ELEMENT_NODE) {
+            if (isElement(child, "nav")
+                && (attributeHasWord(child, "role", "doc-toc") || attributeHasWord(child, "type", "toc"))) {
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+                removed = true;
+            } else {
+                removed = removeContentsLists(child) || removed;
+            }
+        }
+        child = next;
+    }
+    return removed;
+}
+
 std::vector<SourceText> authorsOf(xmlNode *root, const std::string &path)
 {
     std::vector<SourceText> authors;
@@ -49,6 +72,7 @@ DocumentText readHtmlDocument(const std::string &path, std::string_view bytes)
     xmlNode *root = xmlDocGetRootElement(page.get());
     // Notes link within the page: its name stands for the member of an EPUB.
     const std::string member = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    const bool contentsList = root && removeContentsLists(root);
     std::set<std::string> noteTargets;
     note_markup::collectNoteTargets(root, member, noteTargets);
     const PageText text = readPageText(page.get(), member, {}, noteTargets);
@@ -78,6 +102,8 @@ DocumentText readHtmlDocument(const std::string &path, std::string_view bytes)
     }
     // A note of several paragraphs is one note: counted by the markers.
     document.noteCount = text.noteMarkers > 0 ? text.noteMarkers : -1;
+    if (contentsList)
+        document.leftOut.pages.push_back("contents");
     return document;
 }
 
