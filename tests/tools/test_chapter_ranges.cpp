@@ -104,6 +104,12 @@ void TestChapterRanges::ranges_data()
     QTest::newRow("entries that link notes: chapters from headings")
         << QStringList { "0 h2 A", "0 t a.", "0 h2 B", "0 t b.", "1 o 1. nota" } << QStringList { "n 4 1" }
         << 0 << QStringList { "A 0-2", "B 2-5" };
+    QTest::newRow("entries that link notes: headings nest as a document's") << QStringList {
+        "0 h1 Parte", "0 t intro.", "0 h2 Uno", "0 t a.", "1 h1 Seconda", "1 h2 Due", "1 t b.", "2 o 1. nota"
+    } << QStringList { "n 7 1" } << 0 << QStringList { "Parte 0-2", "Uno 2-4", "Seconda 4-5", "Due 5-8" };
+    QTest::newRow("entries that link notes, --level 1: the parts") << QStringList {
+        "0 h1 Parte", "0 t intro.", "0 h2 Uno", "0 t a.", "1 h1 Seconda", "1 h2 Due", "1 t b."
+    } << QStringList { "n 6 1" } << 1 << QStringList { "Parte 0-4", "Seconda 4-7" };
     QTest::newRow("the one entry leads to a cover: the pages") << QStringList { "0 o copertina", "1 t a.",
         "1 t b." } << QStringList { "1 0 Start" } << 0 << QStringList { "Libro 1-3" };
     QTest::newRow("no entry, no heading: a chapter a page") << QStringList { "0 t a.", "1 t b.",

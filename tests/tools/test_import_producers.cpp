@@ -95,17 +95,11 @@ void TestImportProducers::chapters_data()
     QTest::newRow("LibreOffice at page breaks: an entry of glued headings")
         << "faro-libreoffice-pagebreak-epub3.epub" << replace << kFaro << faroSummary
         << QStringList { kNote.arg("OEBPS/sections/section0002.xhtml:2") };
-    // No heading style: one "Section 1" entry; the parts, centred, are the
-    // chapters (the highest level that occurs more than once).
+    // No heading style: one "Section 1" entry; the parts, centred, and the
+    // chapters are headings by their styles, and nest as a document's.
     QTest::newRow("LibreOffice, headings formatted by hand: chapters from their styles")
-        << "faro-libreoffice-styled-epub3.epub" << replace
-        << QStringList {
-               "Parte prima: Una breve introduzione alla prima parte. | La torre era alta e bianca. Il guardiano "
-               "saliva ogni sera. (5)",
-               "Parte seconda: Il ritorno | La barca torn\u00F2 al porto. Tutti aspettavano sul molo, anche il "
-               "vecchio Ilki. (2)",
-           }
-        << "2 chapters, 7 lines" << QStringList { kNote.arg("OEBPS/sections/section0001.xhtml:2") };
+        << "faro-libreoffice-styled-epub3.epub" << replace << kFaro << "4 chapters, 4 lines"
+        << QStringList { kNote.arg("OEBPS/sections/section0001.xhtml:2") };
 
     // --level 1: the parts are the chapters, their chapters' text inside.
     QTest::newRow("--level 1")

@@ -73,6 +73,9 @@ void TestPageText::lines_data()
     QTest::newRow("nested table in its cell's row") << QByteArray(
         "<table><tr><td>fuori</td><td><table><tr><td>a</td><td>b</td></tr></table></td></tr>"
         "</table><p>dopo</p>") << QStringList { "fuori – a – b", "dopo" };
+    QTest::newRow("a link out of the book is text, whatever its class") << QByteArray(
+        "<p>Le regole sono sul <a href=\"https://example.org/regole\" class=\"footnote-ref\">sito "
+        "della scuola</a>.</p>") << QStringList { "Le regole sono sul sito della scuola." };
     QTest::newRow("preformatted lines stay lines") << QByteArray(
         "<p>prima\nriga</p><pre><code>uno  due\r\n\ntre <b>quattro\ncinque</b></code></pre>"
         "<p>dopo</p>") << QStringList { "prima riga", "uno due", "tre quattro", "cinque", "dopo" };

@@ -302,10 +302,10 @@ Commands:
       parts, and names a page holding several headings by all of them).
       In a text without heading elements, paragraphs of a style whose
       lines are all short, not ended like a sentence and never one after
-      another are headings (LibreOffice writes them so). When the contents leads nowhere useful
-      (no entry, only a cover or title page, only notes, only
-      LibreOffice's "Section N"), each heading of the highest level that
-      occurs more than once starts a chapter, else each page is one. Left
+      another are headings (LibreOffice writes them so). When the contents
+      leads nowhere useful (no entry, only a cover or title page, only
+      notes, only LibreOffice's "Section N"), the headings make the
+      chapters as a document's headings do, else each page is one. Left
       out, and counted in the summary: covers (also a first page holding
       only an image), title pages and contents pages (as the EPUB marks
       them, by a label such as Contents or Indice, or by holding only links

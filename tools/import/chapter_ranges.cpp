@@ -214,37 +214,19 @@ std::vector<ChapterRange> rangesFromContents(const std::vector<ContentsEntry> &e
     return ranges;
 }
 
-std::vector<ChapterRange> rangesFromHeadings(const std::vector<ReadingLine> &lines, const SourceText &title)
+// Without a useful contents, the headings are the contents, each an entry
+// at its depth, as a document's headings are.
+std::vector<ChapterRange> rangesFromHeadings(const std::vector<ReadingLine> &lines, int level,
+    const SourceText &title, const std::map<std::string, int> &styles)
 {
-    std::map<int, int> headingsAtLevel;
-    for (const ReadingLine &line : lines) {
-        if (!line.leftOut && line.headingLevel > 0)
-            ++headingsAtLevel[line.headingLevel];
-    }
-    if (headingsAtLevel.empty())
-        return {};
-    int level = headingsAtLevel.begin()->first;
-    for (const auto &[candidate, count] : headingsAtLevel) {
-        if (count > 1) {
-            level = candidate;
-            break;
-        }
-    }
+    const std::vector<int> depths = headingDepths(lines);
     std::vector<ContentsEntry> entries;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].leftOut && lines[i].headingLevel == level)
-            entries.push_back({ lines[i].text, 1, i, false });
+        if (depths[i] > 0)
+            entries.push_back({ lines[i].text, depths[i], i, false });
     }
-    std::vector<ChapterRange> ranges;
-    const std::size_t first = entries.front().position;
-    if (holdsText(lines, 0, first))
-        ranges.push_back({ nameOfLooseText(lines, 0, first, title), 0, first });
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const std::size_t end = k + 1 < entries.size() ? entries[k + 1].position : lines.size();
-        if (holdsText(lines, entries[k].position, end))
-            ranges.push_back({ entries[k].label, entries[k].position, end });
-    }
-    return ranges;
+    return entries.empty() ? std::vector<ChapterRange>()
+                           : rangesFromContents(entries, lines, level, title, styles);
 }
 
 std::vector<ChapterRange> rangesFromPages(const std::vector<ReadingLine> &lines, const SourceText &title)
@@ -280,6 +262,21 @@ bool repeatsName(const std::u32string &line, const std::u32string &name)
     return sameText(line, name) || sameText(withoutSectionNumber(line), name);
 }
 
+std::vector<int> headingDepths(const std::vector<ReadingLine> &lines)
+{
+    std::vector<int> depths(lines.size(), 0);
+    std::vector<int> open;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].leftOut || lines[i].headingLevel == 0)
+            continue;
+        while (!open.empty() && open.back() >= lines[i].headingLevel)
+            open.pop_back();
+        open.push_back(lines[i].headingLevel);
+        depths[i] = int(open.size());
+    }
+    return depths;
+}
+
 std::vector<ChapterRange> chapterRanges(const std::vector<ContentsEntry> &entries,
     const std::vector<ReadingLine> &readingLines, int level, const SourceText &title)
 {
@@ -298,7 +295,7 @@ std::vector<ChapterRange> chapterRanges(const std::vector<ContentsEntry> &entrie
         entries.begin(), entries.end(), [&](const ContentsEntry &e) { return counts(e, lines); });
     if (useful)
         return rangesFromContents(entries, lines, level, title, styles);
-    std::vector<ChapterRange> ranges = rangesFromHeadings(lines, title);
+    std::vector<ChapterRange> ranges = rangesFromHeadings(lines, level, title, styles);
     return ranges.empty() ? rangesFromPages(lines, title) : ranges;
 }
 

@@ -50,6 +50,11 @@ bool repeatsName(const std::u32string &line, const std::u32string &name);
 // The text without a leading section number ("2.1. ", "3 ").
 std::u32string withoutSectionNumber(const std::u32string &text);
 
+// The depth of each heading (0 for other lines and those left out): one
+// more than the headings of a lower level still open above it, so that a
+// level skipped (h1 then h3) nests once.
+std::vector<int> headingDepths(const std::vector<ReadingLine> &lines);
+
 // The chapters, in reading order, with every line that is not left out in
 // exactly one of them:
 // - with level 0, every entry is a boundary: a leaf entry's chapter runs to
@@ -64,13 +69,16 @@ std::u32string withoutSectionNumber(const std::u32string &text);
 // - text before the first boundary is a chapter named by its first heading,
 //   else by the title.
 // Entries at a left-out line, without a position, or linking a note count
-// for nothing. Without any entry that counts, each heading of the highest
-// level that occurs more than once starts a chapter; without headings, each
-// page is a chapter named by the title and its number.
+// for nothing. Without any entry that counts, the headings are the
+// entries, each at its depth (headingDepths), as a document's headings
+// are; without headings, each page is a chapter named by the title and its
+// number.
 // In a text without headings, the paragraphs of a style whose every line
 // looks like a heading (short, not ended like a sentence) and never follows
-// another of that style, beside a style that does not, are headings (LibreOffice writes its headings so),
-// their levels in the order the styles first occur. Ranges whose lines are all left out are not returned.
+// another of that style, beside a style that does not, are headings
+// (LibreOffice writes its headings so), their levels in the order the
+// styles first occur.
+// Ranges whose lines are all left out are not returned.
 std::vector<ChapterRange> chapterRanges(const std::vector<ContentsEntry> &entries,
     const std::vector<ReadingLine> &lines, int level, const SourceText &title);
 

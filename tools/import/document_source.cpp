@@ -19,23 +19,6 @@ bool isHeading(const ReadingLine &line)
     return line.headingLevel > 0 && !line.leftOut;
 }
 
-// The depth of each heading: one more than the headings of a lower level
-// still open above it, so that a level skipped (# then ###) nests once.
-std::vector<int> headingDepths(const std::vector<ReadingLine> &lines)
-{
-    std::vector<int> depths(lines.size(), 0);
-    std::vector<int> open;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!isHeading(lines[i]))
-            continue;
-        while (!open.empty() && open.back() >= lines[i].headingLevel)
-            open.pop_back();
-        open.push_back(lines[i].headingLevel);
-        depths[i] = int(open.size());
-    }
-    return depths;
-}
-
 // The index of the heading that stands above everything else, if any: the
 // first line with text, the only heading of depth 1.
 std::optional<std::size_t> titleHeading(const std::vector<ReadingLine> &lines, const std::vector<int> &depths)

@@ -83,6 +83,15 @@ void collect(xmlNode *node, const std::string &member, bool insideNotes, std::se
     }
 }
 
+// A link out of the book (calibre marks some of those "footnote-ref" too):
+// never a note's marker.
+bool linksOut(const xmlNode *link)
+{
+    const QString href = QString::fromStdString(attribute(link, "href").value_or("")).trimmed();
+    static const QRegularExpression kScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    return kScheme.match(href).hasMatch();
+}
+
 } // namespace
 
 bool isNotes(const xmlNode *element)
@@ -106,6 +115,8 @@ bool isNotes(const xmlNode *element)
 bool isNoteMarker(const xmlNode *element, const std::string &member, const std::set<std::string> &noteTargets)
 {
     if (isElement(element, "a")) {
+        if (linksOut(element))
+            return false;
         if (attributeHasWord(element, "type", "noteref") || attributeHasWord(element, "role", "doc-noteref")
             || attributeHasWord(element, "class", "footnote-ref")
             || attributeHasWord(element, "class", "sdfootnoteanc")
