@@ -76,6 +76,11 @@ void TestPageText::lines_data()
     QTest::newRow("a link out of the book is text, whatever its class") << QByteArray(
         "<p>Le regole sono sul <a href=\"https://example.org/regole\" class=\"footnote-ref\">sito "
         "della scuola</a>.</p>") << QStringList { "Le regole sono sul sito della scuola." };
+    QTest::newRow("bullets written as text go, dashes stay")
+        << QByteArray(
+               "<div>\u2022 una matita</div><p><span>\u25E6</span>\u00A0bianca</p><p>\u2013 Vieni, disse.</p>"
+               "<p>\u2022</p><p>\u2022sola</p>")
+        << QStringList { "una matita", "bianca", "\u2013 Vieni, disse.", "\u2022", "\u2022sola" };
     QTest::newRow("preformatted lines stay lines") << QByteArray(
         "<p>prima\nriga</p><pre><code>uno  due\r\n\ntre <b>quattro\ncinque</b></code></pre>"
         "<p>dopo</p>") << QStringList { "prima riga", "uno due", "tre quattro", "cinque", "dopo" };

@@ -46,6 +46,22 @@ bool isPageHeaderOrFooter(const xmlNode *element)
     return title == "header" || title == "footer";
 }
 
+// A bullet written as text before a list item (calibre writes Word's
+// bullets so) is no more text than a list's own bullet: "• uno" is "uno".
+// Dashes are left alone, as they open dialogue lines.
+void dropBullet(std::u32string &line)
+{
+    static constexpr std::u32string_view kBullets
+        = U"\u2022\u25E6\u25AA\u25AB\u25CF\u25CB\u25A0\u25A1\u2023\u2043\u2219";
+    constexpr std::u32string_view kBlanks = U" \t\u00A0";
+    const std::size_t start = line.find_first_not_of(kBlanks);
+    if (start == std::u32string::npos || start + 1 >= line.size()
+        || kBullets.find(line[start]) == std::u32string_view::npos
+        || kBlanks.find(line[start + 1]) == std::u32string_view::npos)
+        return;
+    line.erase(0, line.find_first_not_of(kBlanks, start + 1));
+}
+
 long numberOf(const std::optional<std::string> &text, long otherwise)
 {
     bool ok = false;
@@ -289,6 +305,7 @@ private:
 
     void endLine()
     {
+        dropBullet(m_current.text);
         if (!isBlank(m_current.text))
             m_page.lines.push_back(m_current);
         m_current = {};
