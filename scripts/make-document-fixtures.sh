@@ -19,6 +19,9 @@
 #   quaderno-libreoffice.epub/.html LibreOffice's EPUB and page of it
 #   quaderno-calibre.epub           calibre's EPUB of it
 #   quaderno-toc.html               pandoc's page with its contents (--toc)
+# and calibre's Word files of two EPUBs (contents as a TOC field, a title
+# page of headings, notes as links, authors joined by " & "):
+#   quaderno-calibre.docx, glossario-calibre.docx
 set -euo pipefail
 
 documents="$(cd "$(dirname "$0")/../tests/tools/fixtures/documents" && pwd)"
@@ -51,6 +54,8 @@ soffice --headless --convert-to html --outdir "$work/lo" "$work/quaderno.odt" >/
 cp "$work/lo/quaderno.epub" "$documents/quaderno-libreoffice.epub"
 cp "$work/lo/quaderno.html" "$documents/quaderno-libreoffice.html"
 ebook-convert "$work/quaderno.odt" "$documents/quaderno-calibre.epub" --no-default-epub-cover >/dev/null
+ebook-convert "$documents/quaderno-calibre.epub" "$documents/quaderno-calibre.docx" >/dev/null
+ebook-convert "$documents/glossario.epub" "$documents/glossario-calibre.docx" >/dev/null
 
 cp "$documents/lezione-pandoc.odt" "$work/from-odt.odt"
 cp "$documents/lezione-pandoc.docx" "$work/from-docx.docx"

@@ -78,13 +78,44 @@ QByteArray item(const QByteArray &text, int numId, int ilvl = 0)
         + QByteArray::number(numId) + "\"/></w:numPr></w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
 }
 
-QByteArray docx(const QByteArray &body, const QByteArray &core = {})
+QByteArray docx(const QByteArray &body, const QByteArray &core = {}, const QByteArray &application = {})
 {
     document_fixture::Members members { { "word/document.xml", documentXml(body) },
         { "word/styles.xml", kStyles }, { "word/numbering.xml", kNumbering } };
     if (!core.isEmpty())
         members.append({ "docProps/core.xml", core });
+    if (!application.isEmpty())
+        members.append({ "docProps/app.xml",
+            "<Properties xmlns=\"urn:extended\"><Application>" + application
+                + "</Application></Properties>" });
     return document_fixture::zipArchive(members);
+}
+
+// A paragraph whose runs are given as they stand.
+QByteArray paragraphOf(const QByteArray &runs, const QByteArray &style = {})
+{
+    const QByteArray properties
+        = style.isEmpty() ? QByteArray() : "<w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>";
+    return "<w:p>" + properties + runs + "</w:p>";
+}
+
+QByteArray run(const QByteArray &text)
+{
+    return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+QByteArray bookmark(const QByteArray &name)
+{
+    return "<w:bookmarkStart w:id=\"0\" w:name=\"" + name + "\"/><w:bookmarkEnd w:id=\"0\"/>";
+}
+
+// A link to a bookmark of the document, holding a bookmark of its own when
+// one is named.
+QByteArray internalLink(const QByteArray &anchor, const QByteArray &text, const QByteArray &ownBookmark = {})
+{
+    return "<w:hyperlink w:anchor=\"" + anchor + "\"><w:r>"
+        + (ownBookmark.isEmpty() ? QByteArray() : bookmark(ownBookmark)) + "<w:t>" + text
+        + "</w:t></w:r></w:hyperlink>";
 }
 
 book_tools::DocumentText read(const QByteArray &archive)
@@ -107,6 +138,8 @@ private Q_SLOTS:
     void title_data();
     void title();
     void notes();
+    void linkedNotes_data();
+    void linkedNotes();
     void placesLines();
     void refuses_data();
     void refuses();
@@ -231,6 +264,21 @@ void TestImportDocx::paragraphs_data()
         "<w:p><w:pPr><w:pStyle w:val=\"Sommario1\"/></w:pPr><w:r><w:t>Capitolo 2</w:t></w:r>"
         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
         + paragraph("Testo")) << QStringList { "0|Testo" };
+    QTest::newRow("table of contents field in plain paragraphs, its label left out")
+        << paragraph("Table of Contents", "Titolo1")
+            + paragraphOf("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> TOC \\h "
+                          "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+                + internalLink("uno", "Capitolo 1"))
+            + paragraphOf(internalLink("due", "Capitolo 2") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>")
+            + paragraph("Testo")
+        << QStringList { "0|Testo" };
+    QTest::newRow("contents page of links under a contents heading") << paragraph("Indice", "Titolo1")
+            + paragraphOf(internalLink("uno", "Il molo")) + paragraphOf(internalLink("due", "La tempesta"))
+            + paragraph("Il molo", "Titolo1") + paragraph("Testo") << QStringList { "1|Il molo", "0|Testo" };
+    QTest::newRow("contents heading over text stays")
+        << paragraph("Indice", "Titolo1") + paragraphOf(internalLink("uno", "Il molo"))
+            + paragraph("Le voci del libro.") + paragraph("Il molo", "Titolo1")
+        << QStringList { "1|Indice", "0|Il molo", "0|Le voci del libro.", "1|Il molo" };
     QTest::newRow("content controls and empty paragraphs")
         << QByteArray("<w:sdt><w:sdtContent>" + paragraph("Dentro") + "</w:sdtContent></w:sdt><w:p/>")
         << QStringList { "0|Dentro" };
@@ -265,6 +313,20 @@ void TestImportDocx::title_data()
             + paragraph("Capitolo", "Titolo1") + paragraph("Testo")
         << core("Anna Bianchi; Luca Verdi") << "Dai metadati" << QStringList { "Anna Bianchi", "Luca Verdi" }
         << QStringList { "1|Capitolo", "0|Testo" };
+    QTest::newRow("authors joined by ampersands in calibre's files")
+        << paragraph("Capitolo", "Titolo1") + paragraph("Testo") << core("Anna Bianchi &amp; Luca Verdi")
+        << "Dai metadati" << QStringList { "Anna Bianchi", "Luca Verdi" }
+        << QStringList { "1|Capitolo", "0|Testo" };
+    QTest::newRow("title page of a heading and the authors")
+        << paragraph("Dai metadati", "Titolo1") + paragraph("Anna") + paragraph("Capitolo", "Titolo1")
+            + paragraph("Testo")
+        << core("Anna") << "Dai metadati" << QStringList { "Anna" }
+        << QStringList { "1|Capitolo", "0|Testo" };
+    QTest::newRow("heading that repeats the title over text stays")
+        << paragraph("Dai metadati", "Titolo1") + paragraph("Anna") + paragraph("C'era una volta.")
+            + paragraph("Capitolo", "Titolo1")
+        << core("Anna") << "Dai metadati" << QStringList { "Anna" }
+        << QStringList { "1|Dai metadati", "0|Anna", "0|C'era una volta.", "1|Capitolo" };
     QTest::newRow("from the Title paragraph")
         << paragraph("Il libro", "Titolo") + paragraph("Testo") << QByteArray() << "Il libro"
         << QStringList {} << QStringList { "0|Testo" };
@@ -279,7 +341,8 @@ void TestImportDocx::title()
     QFETCH(QString, title);
     QFETCH(QStringList, authors);
     QFETCH(QStringList, lines);
-    const book_tools::DocumentText text = read(docx(body, core));
+    const bool calibre = QByteArray(QTest::currentDataTag()).contains("calibre");
+    const book_tools::DocumentText text = read(docx(body, core, calibre ? "calibre" : ""));
     QCOMPARE(QString::fromStdU32String(text.title.text), title);
     QStringList front;
     for (const book_tools::SourceText &line : text.frontLines)
@@ -309,6 +372,63 @@ void TestImportDocx::notes()
     QCOMPARE(QString::fromStdU32String(text.notes.front().text), "La nota.");
     QCOMPARE(QString::fromStdU32String(text.notes.back().text), "Il seguito.");
     QCOMPARE(text.notes.front().path, "lezione.docx:word/footnotes.xml");
+}
+
+// Notes written as text with links both ways, as calibre writes an EPUB's.
+void TestImportDocx::linkedNotes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("arrow after the note's text, a list item")
+        << paragraphOf(run("Testo.") + internalLink("nota1", "1", "rif1")) + paragraph("Dopo.")
+            + "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"2\"/></w:numPr></w:pPr>"
+            + bookmark("nota1") + run("La nota.") + internalLink("rif1", "\xE2\x86\xA9\xEF\xB8\x8E")
+            + "</w:p>" + paragraph("Altro testo.")
+        << QStringList { "0|Testo.", "0|Dopo.", "0|Altro testo." } << QStringList { "La nota." } << 1;
+    QTest::newRow("arrow alone, the note's text after it, under a heading")
+        << paragraph("Capitolo", "Titolo1") + paragraphOf(run("Testo.") + internalLink("nota1", "1", "rif1"))
+            + paragraph("Notes", "Titolo1")
+            + paragraphOf(bookmark("nota1") + run("[")
+                + internalLink("rif1",
+                    "\xE2\x86\x90"
+                    "1")
+                + run(" ]"))
+            + paragraph("Prima riga.") + paragraph("Seconda riga.") + paragraph("Altro", "Titolo1")
+            + paragraph("Fine.")
+        << QStringList { "1|Capitolo", "0|Testo.", "1|Notes", "1|Altro", "0|Fine." }
+        << QStringList { "Prima riga.", "Seconda riga." } << 1;
+    QTest::newRow("numbers both ways")
+        << paragraphOf(run("Uno.") + internalLink("n1", "[1]", "r1"))
+            + paragraphOf(run("Due.") + internalLink("n2", "[2]", "r2"))
+            + paragraphOf(bookmark("n1") + internalLink("r1", "[1]") + run(" Prima nota."))
+            + paragraphOf(bookmark("n2") + internalLink("r2", "[2]") + run(" Seconda nota."))
+        << QStringList { "0|Uno.", "0|Due." } << QStringList { "Prima nota.", "Seconda nota." } << 2;
+    QTest::newRow("arrow to the top of the page, no note")
+        << paragraphOf(bookmark("inizio") + run("Capitolo"), "Titolo1")
+            + paragraphOf(run("Fine.") + internalLink("inizio", "\xE2\x86\x91")) + paragraph("Ancora.")
+        << QStringList { "1|Capitolo", "0|Fine.\u2191", "0|Ancora." } << QStringList {} << 0;
+    QTest::newRow("links both ways of words, no note")
+        << paragraphOf(run("Vedi ") + internalLink("b", "la tabella", "a"))
+            + paragraphOf(bookmark("b") + internalLink("a", "torna"))
+        << QStringList { "0|Vedi la tabella", "0|torna" } << QStringList {} << 0;
+}
+
+void TestImportDocx::linkedNotes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, notes);
+    QFETCH(int, count);
+    const book_tools::DocumentText text = read(docx(body));
+    QCOMPARE(linesOf(text.lines), lines);
+    QStringList noteLines;
+    for (const book_tools::SourceText &line : text.notes)
+        noteLines.append(QString::fromStdU32String(line.text));
+    QCOMPARE(noteLines, notes);
+    QCOMPARE(text.noteCount, count);
 }
 
 void TestImportDocx::placesLines()

@@ -72,6 +72,13 @@ void TestImportSameBook::sameBook_data()
                                             << "quaderno-calibre.epub";
     QTest::newRow("notebook, web page with its contents") << "quaderno.md"
                                                           << "quaderno-toc.html";
+    // calibre's Word files of EPUBs: the contents as a field, the title
+    // page as a heading and paragraphs, the notes as links, the authors
+    // joined by " & ".
+    QTest::newRow("notebook, calibre Word") << "quaderno.md"
+                                            << "quaderno-calibre.docx";
+    QTest::newRow("glossary, calibre Word") << "glossario.md"
+                                            << "glossario-calibre.docx";
 }
 
 void TestImportSameBook::sameBook()

@@ -266,9 +266,10 @@ Commands:
       Every format gives the same book by the same rules. The title and
       authors come from the metadata (document properties, <title>, a
       Markdown YAML block with title: and author: or % title lines; several
-      authors in one field are separated by ";"); without
-      a title there, one heading above all others is the title and its own
-      text the front lines. Chapters come from headings (heading styles in
+      authors in one field are separated by ";", or by " & " in calibre's
+      Word files); without a title there, one heading above all others is
+      the title and its own text the front lines; a first heading that
+      repeats the title, followed only by the authors, is a title page. Chapters come from headings (heading styles in
       any language, h1-h6, Markdown # and underlined headings, an EPUB's
       contents): a heading with no heading below it is a chapter; a heading
       with headings below it (a part) keeps its own text before the first

@@ -65,10 +65,24 @@ void setTitleBlock(
             || std::any_of(text.frontLines.begin(), text.frontLines.end(),
                 [&line](const SourceText &author) { return author.text == line; });
     };
-    for (ReadingLine &line : lines) {
-        if (line.headingLevel > 0)
-            break;
-        line.leftOut = repeatsTheProperties(line.text.text);
+    std::size_t first = 0; // the first heading
+    for (; first < lines.size() && lines[first].headingLevel == 0; ++first)
+        lines[first].leftOut = repeatsTheProperties(lines[first].text.text);
+    // A title page made of headings and paragraphs (calibre's Word file of
+    // an EPUB): a first heading that repeats the title, with nothing but the
+    // title and the authors up to the next heading, and nothing before it.
+    const bool onlyTitleBlockBefore = std::all_of(lines.begin(), lines.begin() + std::ptrdiff_t(first),
+        [](const ReadingLine &line) { return line.leftOut; });
+    if (first < lines.size() && onlyTitleBlockBefore && !text.title.text.empty()
+        && sameText(lines[first].text.text, text.title.text)) {
+        std::size_t next = first + 1;
+        while (next < lines.size() && lines[next].headingLevel == 0
+            && (lines[next].text.text.empty() || repeatsTheProperties(lines[next].text.text)))
+            ++next;
+        if (next < lines.size() && lines[next].headingLevel > 0) {
+            for (std::size_t i = first; i < next; ++i)
+                lines[i].leftOut = true;
+        }
     }
     std::erase_if(lines, [](const ReadingLine &line) { return line.leftOut; });
     text.lines = std::move(lines);

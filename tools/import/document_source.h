@@ -36,7 +36,8 @@ struct DocumentReadOptions
 // as Word and pandoc write them, one front line each; the lines in reading
 // order without the title block before the first heading, the paragraphs
 // that repeat the title or an author (pandoc's Title and Author
-// paragraphs).
+// paragraphs), nor a title page made of a first heading that repeats the
+// title and, up to the next heading, only such paragraphs.
 void setTitleBlock(
     DocumentText &text, SourceText title, const SourceText &creator, std::vector<ReadingLine> lines);
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "docx_source.h"
 
+#include "docx_linked_notes.h"
 #include "docx_numbering.h"
 #include "docx_styles.h"
 #include "book_error.h"
 #include "epub_archive.h"
 #include "epub_xml.h"
+#include "page_kinds.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -27,6 +30,19 @@ bool isBlank(const std::u32string &text)
     return text.find_first_not_of(U" \t\u00A0") == std::u32string::npos;
 }
 
+bool hasLetterOrDigit(const std::u32string &text)
+{
+    static const QRegularExpression kLetterOrDigit(QStringLiteral("[\\p{L}\\p{N}]"));
+    return QString::fromStdU32String(text).contains(kLetterOrDigit);
+}
+
+// A field that Word fills with a table of contents: its code is TOC.
+bool isContentsField(const std::string &instruction)
+{
+    const QString code = QString::fromStdString(instruction).trimmed();
+    return code.section(QLatin1Char(' '), 0, 0).compare(QLatin1String("TOC"), Qt::CaseInsensitive) == 0;
+}
+
 xmlNode *firstChild(const xmlNode *parent, std::string_view name)
 {
     const std::vector<xmlNode *> found = parent ? childElements(parent, name) : std::vector<xmlNode *>();
@@ -43,10 +59,12 @@ std::string valueOf(const xmlNode *parent, std::string_view child)
 class DocxWalker
 {
 public:
-    DocxWalker(const DocxStyles &styles, DocxNumbering &numbering, std::string where)
+    DocxWalker(const DocxStyles &styles, DocxNumbering &numbering, std::string where,
+        const DocxLinkedNotes *linkedNotes = nullptr)
         : m_styles(styles)
         , m_numbering(numbering)
         , m_where(std::move(where))
+        , m_linked(linkedNotes)
     {
     }
 
@@ -67,6 +85,8 @@ public:
     std::vector<std::u32string> titles; // the Title-styled paragraphs
     std::vector<std::string> noteIds; // "footnote:ID" and "endnote:ID", as referenced
     int contentsPages = 0; // 1 when the document has a table of contents
+    std::vector<SourceText> linkedNoteLines; // the lines of the notes written as text (DocxLinkedNotes)
+    long linkedNoteCount = 0;
 
 private:
     void paragraph(const xmlNode *element)
@@ -89,11 +109,22 @@ private:
         }
         const std::optional<int> ownLevel = docxOutlineLevel(properties);
         m_level = ownLevel ? *ownLevel : m_styles.headingLevel(styleId);
+        // A note written as text runs from its paragraph to the next note
+        // or heading, unless that paragraph holds its text itself.
+        const bool opensNote = m_linked && m_linked->paragraphs.contains(element) && m_level == 0;
+        if (opensNote) {
+            m_inNote = true;
+            m_noteHasText = false;
+            m_level = 0;
+            ++linkedNoteCount;
+        } else if (m_level > 0) {
+            m_inNote = false;
+        }
         std::optional<DocxNumberingRef> ref = docxNumberingOf(properties);
         if (!ref)
             ref = m_styles.numbering(styleId);
         const std::u32string label = ref ? m_numbering.nextLabel(*ref) : std::u32string();
-        if (!label.empty())
+        if (!label.empty() && !m_inNote)
             m_label = label + U" ";
         walkInline(element);
         if (m_styles.isTitle(styleId)) {
@@ -102,6 +133,8 @@ private:
             m_text.clear();
         }
         endLine();
+        if (opensNote && m_noteHasText)
+            m_inNote = false;
         m_level = 0;
         m_label.clear();
     }
@@ -145,7 +178,13 @@ private:
         for (const xmlNode *child = parent->children; child; child = child->next) {
             if (isElement(child, "r"))
                 run(child);
-            else if (isElement(child, "hyperlink") || isElement(child, "smartTag")
+            else if (m_linked && m_linked->links.contains(child))
+                continue; // a note's marker or its way back
+            else if (isElement(child, "hyperlink") && attribute(child, "anchor")) {
+                ++m_linkDepth;
+                walkInline(child);
+                --m_linkDepth;
+            } else if (isElement(child, "hyperlink") || isElement(child, "smartTag")
                 || isElement(child, "customXml") || isElement(child, "ins") || isElement(child, "moveTo")
                 || isElement(child, "fldSimple") || isElement(child, "sdt") || isElement(child, "sdtContent")
                 || isElement(child, "bdo") || isElement(child, "dir"))
@@ -164,13 +203,15 @@ private:
             if (name == "fldChar") {
                 const std::string type = attribute(child, "fldCharType").value_or("");
                 if (type == "begin")
-                    m_fields.push_back(false);
+                    m_fields.emplace_back();
                 else if (type == "separate" && !m_fields.empty())
-                    m_fields.back() = true;
+                    beginResult(m_fields.back());
                 else if (type == "end" && !m_fields.empty())
                     m_fields.pop_back();
-            } else if (!m_fields.empty() && !m_fields.back()) {
-                continue; // a field's instruction, not its result
+            } else if (!m_fields.empty() && !m_fields.back().resultBegun) {
+                // A field's instruction, not its result.
+                if (name == "instrText")
+                    m_fields.back().instruction += textOf(child);
             } else if (name == "t") {
                 addText(toU32(textOf(child)), child);
             } else if (name == "tab" || name == "ptab") {
@@ -189,10 +230,39 @@ private:
         }
     }
 
+    struct Field
+    {
+        std::string instruction;
+        bool resultBegun = false;
+        bool contents = false;
+    };
+
+    void beginResult(Field &field)
+    {
+        field.resultBegun = true;
+        field.contents = isContentsField(field.instruction);
+        if (!field.contents)
+            return;
+        contentsPages = 1;
+        // Its heading, when the table has one in an ordinary style (calibre
+        // writes "Table of Contents" as a heading or a plain paragraph).
+        if (isBlank(m_text) && !lines.empty() && isContentsLabel(lines.back().text.text))
+            lines.pop_back();
+    }
+
+    bool inContents() const
+    {
+        return m_silent || std::any_of(m_fields.begin(), m_fields.end(), [](const Field &field) {
+            return field.resultBegun && field.contents;
+        });
+    }
+
     void addText(const std::u32string &text, const xmlNode *node)
     {
-        if (m_silent)
+        if (inContents())
             return;
+        if (m_linkDepth == 0 && !isBlank(text))
+            m_plainText = true;
         if (isBlank(text)) {
             m_text += text;
             return;
@@ -211,11 +281,43 @@ private:
 
     void endLine()
     {
-        if (!isBlank(m_text))
+        if (m_inNote) {
+            // Brackets left around a dropped back-link are no text.
+            if (hasLetterOrDigit(m_text)) {
+                linkedNoteLines.push_back(normalisedText(m_text, m_where, m_line));
+                m_noteHasText = true;
+            }
+            m_text.clear();
+            m_plainText = false;
+            return;
+        }
+        if (!isBlank(m_text)) {
+            if (m_level > 0)
+                endContentsPage();
+            else if (m_plainText)
+                m_contentsHeading.reset(); // not a list of links
             lines.push_back(ReadingLine { normalisedText(m_text, m_where, m_line), m_level, 0, false, {} });
+            if (m_level > 0 && isContentsLabel(lines.back().text.text))
+                m_contentsHeading = lines.size() - 1;
+        }
         m_text.clear();
+        m_plainText = false;
     }
 
+public:
+    // A heading that names a table of contents, followed up to the next
+    // heading by nothing but links into the document (an EPUB's contents
+    // page in calibre's Word file), is left out as a contents page.
+    void endContentsPage()
+    {
+        if (m_contentsHeading && lines.size() > *m_contentsHeading + 1) {
+            lines.erase(lines.begin() + std::ptrdiff_t(*m_contentsHeading), lines.end());
+            contentsPages = 1;
+        }
+        m_contentsHeading.reset();
+    }
+
+private:
     const DocxStyles &m_styles;
     DocxNumbering &m_numbering;
     std::string m_where;
@@ -225,8 +327,14 @@ private:
     std::u32string m_label; // the list number, written before the paragraph's first text
     int m_rowDepth = 0;
     bool m_separator = false; // a cell's text follows another's
-    std::vector<bool> m_fields; // per open field: its result has begun
+    std::vector<Field> m_fields; // the open fields, innermost last
     bool m_silent = false; // in a table of contents
+    const DocxLinkedNotes *m_linked;
+    bool m_inNote = false;
+    bool m_noteHasText = false;
+    int m_linkDepth = 0; // inside links to a place in the document
+    bool m_plainText = false; // the line holds text outside such links
+    std::optional<std::size_t> m_contentsHeading; // the index of a heading such as "Indice"
 };
 
 // The archive, refused in the words of its format when it is none.
@@ -250,6 +358,20 @@ SourceText metadataText(xmlDoc *core, std::string_view name, const std::string &
     xmlNode *element = core ? findFirst(xmlDocGetRootElement(core), name) : nullptr;
     return normalisedText(
         element ? toU32(textOf(element)) : std::u32string(), where, element ? lineOf(element) : 0);
+}
+
+// The authors: calibre joins them with " & " in the one property, where
+// Word and pandoc separate them with ";" (setTitleBlock).
+SourceText creatorOf(xmlDoc *core, xmlDoc *app, const std::string &where)
+{
+    SourceText creator = metadataText(core, "creator", where);
+    const xmlNode *application = app ? findFirst(xmlDocGetRootElement(app), "Application") : nullptr;
+    if (application && textOf(application) == "calibre") {
+        for (std::size_t at = creator.text.find(U" & "); at != std::u32string::npos;
+             at = creator.text.find(U" & ", at))
+            creator.text.replace(at, 3, U"; ");
+    }
+    return creator;
 }
 
 // The notes' text, one line per paragraph, in the order of their references.
@@ -288,12 +410,16 @@ DocumentText readDocxDocument(const std::string &path, std::optional<std::string
     const epub_xml::Document stylesPart = optionalPart(archive, path, "word/styles.xml");
     const epub_xml::Document numberingPart = optionalPart(archive, path, "word/numbering.xml");
     const epub_xml::Document core = optionalPart(archive, path, "docProps/core.xml");
+    const epub_xml::Document app = optionalPart(archive, path, "docProps/app.xml");
     const DocxStyles styles(stylesPart.get());
     DocxNumbering numbering(numberingPart.get());
 
-    DocxWalker walker(styles, numbering, path + ":" + documentMember);
-    if (xmlNode *body = findFirst(xmlDocGetRootElement(document.get()), "body"))
+    xmlNode *body = findFirst(xmlDocGetRootElement(document.get()), "body");
+    const DocxLinkedNotes linkedNotes = body ? findLinkedNotes(body) : DocxLinkedNotes();
+    DocxWalker walker(styles, numbering, path + ":" + documentMember, &linkedNotes);
+    if (body)
         walker.walkBlocks(body);
+    walker.endContentsPage();
 
     DocumentText text;
     const std::string corePath = path + ":docProps/core.xml";
@@ -301,8 +427,10 @@ DocumentText readDocxDocument(const std::string &path, std::optional<std::string
     if (title.text.empty() && !walker.titles.empty())
         title = normalisedText(walker.titles.front(), path + ":" + documentMember, 0);
     setTitleBlock(
-        text, std::move(title), metadataText(core.get(), "creator", corePath), std::move(walker.lines));
+        text, std::move(title), creatorOf(core.get(), app.get(), corePath), std::move(walker.lines));
     text.notes = notesOf(archive, path, styles, numbering, walker.noteIds, text.noteCount);
+    text.notes.insert(text.notes.end(), walker.linkedNoteLines.begin(), walker.linkedNoteLines.end());
+    text.noteCount += walker.linkedNoteCount;
     if (walker.contentsPages > 0)
         text.leftOut.pages.push_back("contents");
     return text;

@@ -16,12 +16,17 @@ namespace book_tools {
 // word/numbering.xml writes it ("a."). In a line, w:br starts a new line
 // (a blank in a heading or a table), w:tab is a blank, a field shows its
 // result and not its instruction, tracked deletions and hidden text are
-// left out and insertions kept; the paragraphs of a table of contents
-// (DocxStyles::isContents) are left out as a contents page. Footnote and endnote references are
-// dropped; the notes' text is kept apart, one line per paragraph. The title is
-// dc:title of the core properties, else the first Title-styled paragraph
-// (never a line); the front lines its dc:creator; lines before the first
-// heading that repeat the title or the creator are no lines either.
+// left out and insertions kept. Left out as a contents page: the
+// paragraphs of a table of contents (DocxStyles::isContents), the result of
+// a TOC field with the contents label just before it, and a heading such
+// as "Indice" followed only by links into the document. Footnote and
+// endnote references are dropped; the notes' text is kept apart, one line
+// per paragraph, also that of notes written as text with links
+// (DocxLinkedNotes). The title is dc:title of the core properties, else the
+// first Title-styled paragraph (never a line); the front lines its
+// dc:creator (in calibre's files, authors joined by " & "); lines before
+// the first heading that repeat the title or the creator are no lines
+// either (setTitleBlock).
 // Places are "DOCUMENT:MEMBER" and the member's line. Throws
 // book::BookError when the archive or its word/document.xml cannot be read.
 // With bytes, reads those instead of the file (EpubArchive).
