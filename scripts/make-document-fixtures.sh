@@ -11,6 +11,8 @@
 #   lezione.html                    pandoc's page, the quotation as <q>
 #   lezione-libreoffice.html        LibreOffice's page of its .odt
 #   lezione.epub                    pandoc's EPUB 3, the quotation as <q>
+#   lezione-calibre.epub            calibre's EPUB of pandoc's .odt (the
+#                                   list's letters in its style sheet)
 # and pandoc's Word, OpenDocument, page and EPUB 3 of glossario.md (two
 # authors, definition lists, a code block):
 #   glossario.docx/.odt/.html/.epub
@@ -63,5 +65,6 @@ soffice --headless --convert-to docx --outdir "$work/lo" "$work/from-odt.odt" >/
 soffice --headless --convert-to odt --outdir "$work/lo" "$work/from-docx.docx" >/dev/null
 soffice --headless --convert-to html --outdir "$work/lo" "$work/from-docx.docx" >/dev/null
 cp "$work/lo/from-odt.docx" "$documents/lezione-libreoffice.docx"
+ebook-convert "$documents/lezione-pandoc.odt" "$documents/lezione-calibre.epub" >/dev/null
 cp "$work/lo/from-docx.odt" "$documents/lezione-libreoffice.odt"
 cp "$work/lo/from-docx.html" "$documents/lezione-libreoffice.html"

@@ -51,6 +51,10 @@ void TestImportSameBook::sameBook_data()
                               << "lezione.html";
     QTest::newRow("EPUB") << "lezione.md"
                           << "lezione.epub";
+    // calibre's EPUB of the Writer file: the letters of a list in its
+    // style sheet.
+    QTest::newRow("calibre EPUB") << "lezione.md"
+                                  << "lezione-calibre.epub";
     // Two authors, definition lists and a code block.
     QTest::newRow("glossary, Word") << "glossario.md"
                                     << "glossario.docx";

@@ -10,13 +10,15 @@
 
 namespace {
 
-QStringList pageLines(const QByteArray &html)
+QStringList pageLines(const QByteArray &html, const QByteArray &styleSheet = {})
 {
     const book_tools::epub_xml::Document page
         = book_tools::epub_xml::parseHtml(std::string_view(html.constData(), html.size()), "pagina.xhtml");
+    book_tools::ListStyles styles;
+    styles.addStyleSheet(std::string_view(styleSheet.constData(), styleSheet.size()));
     QStringList lines;
     for (const book_tools::PageLine &line :
-        book_tools::readPageText(page.get(), "pagina.xhtml", {}, {}).lines)
+        book_tools::readPageText(page.get(), "pagina.xhtml", {}, {}, styles).lines)
         lines.append(QString::fromStdU32String(line.text).simplified());
     return lines;
 }
@@ -30,6 +32,8 @@ class TestPageText : public QObject
 private Q_SLOTS:
     void lines_data();
     void lines();
+    void listStyles_data();
+    void listStyles();
 };
 
 void TestPageText::lines_data()
@@ -94,6 +98,53 @@ void TestPageText::lines()
     QFETCH(QByteArray, body);
     QFETCH(QStringList, lines);
     QCOMPARE(pageLines("<html><body>" + body + "</body></html>"), lines);
+}
+
+// The numbering of ordered lists from style sheets, as calibre writes it:
+// a sheet the page links to (given), the page's style elements, the list's
+// style attribute.
+void TestPageText::listStyles_data()
+{
+    QTest::addColumn<QByteArray>("styleSheet");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("lines");
+
+    const QByteArray list = "<ol class=\"list_ altro\"><li>uno</li><li>due</li></ol>";
+    QTest::newRow("linked sheet, class alone")
+        << QByteArray(".list_ {\n  display: block;\n  list-style-type: lower-alpha;\n}") << list
+        << QStringList { "a. uno", "b. due" };
+    QTest::newRow("class on ol, in a list of selectors, list-style's keyword")
+        << QByteArray("p, ol.list_ { margin: 0; list-style: upper-roman inside }") << list
+        << QStringList { "I. uno", "II. due" };
+    QTest::newRow("the later rule wins")
+        << QByteArray(".altro { list-style-type: upper-alpha }\n.list_ { list-style-type: lower-roman }")
+        << list << QStringList { "i. uno", "ii. due" };
+    QTest::newRow("page's style element after the linked sheet")
+        << QByteArray(".list_ { list-style-type: lower-alpha }")
+        << "<style>/* .list_ { list-style-type: lower-roman } */ .altro { list-style-type: decimal }</style>"
+            + list
+        << QStringList { "1. uno", "2. due" };
+    QTest::newRow("style attribute over the type and the sheet")
+        << QByteArray(".list_ { list-style-type: lower-alpha }")
+        << QByteArray(
+               "<ol type=\"I\" class=\"list_\" style=\"list-style-type: upper-latin\"><li>uno</li></ol>")
+        << QStringList { "A. uno" };
+    QTest::newRow("sheet over the type")
+        << QByteArray(".list_ { list-style-type: decimal }")
+        << QByteArray("<ol type=\"a\" class=\"list_\"><li>uno</li></ol>") << QStringList { "1. uno" };
+    QTest::newRow("none: no numbers")
+        << QByteArray(".list_ { list-style-type: none }") << list << QStringList { "uno", "due" };
+    QTest::newRow("other selectors and unknown keywords change nothing") << QByteArray(
+        "div .list_ { list-style-type: lower-alpha } .list_ { list-style-type: hebrew }"
+        " .list_:hover { list-style-type: upper-roman }") << list << QStringList { "1. uno", "2. due" };
+}
+
+void TestPageText::listStyles()
+{
+    QFETCH(QByteArray, styleSheet);
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, lines);
+    QCOMPARE(pageLines("<html><body>" + body + "</body></html>", styleSheet), lines);
 }
 
 QTEST_GUILESS_MAIN(TestPageText)

@@ -88,13 +88,16 @@ struct ListFrame
     long step = 1; // -1 for a reversed list
 };
 
-ListFrame listFrameOf(const xmlNode *list)
+ListFrame listFrameOf(const xmlNode *list, const ListStyles &styles)
 {
     if (!isElement(list, "ol"))
         return {};
     ListFrame frame { listNumberingOf(attribute(list, "type").value_or("1")), 1, 1 };
     if (frame.numbering == ListNumbering::None)
         frame.numbering = ListNumbering::Decimal;
+    // The style sheets win over the type, as in a browser.
+    if (const auto styled = styles.of(list))
+        frame.numbering = *styled;
     if (attribute(list, "reversed")) {
         frame.step = -1;
         frame.next = long(childElements(list, "li").size());
@@ -107,10 +110,11 @@ class PageWalker
 {
 public:
     PageWalker(const std::string &member, const std::set<std::string> &targetIds,
-        const std::set<std::string> &noteTargets)
+        const std::set<std::string> &noteTargets, const ListStyles &listStyles)
         : m_member(member)
         , m_targetIds(targetIds)
         , m_noteTargets(noteTargets)
+        , m_listStyles(listStyles)
     {
     }
 
@@ -181,7 +185,7 @@ private:
         if (block)
             breakLine();
         if (list) {
-            m_lists.push_back(listFrameOf(element));
+            m_lists.push_back(listFrameOf(element, m_listStyles));
             m_label.clear();
         }
         if (isElement(element, "li"))
@@ -315,6 +319,7 @@ private:
     const std::string &m_member;
     const std::set<std::string> &m_targetIds;
     const std::set<std::string> &m_noteTargets;
+    const ListStyles &m_listStyles;
     PageText m_page;
     PageLine m_current;
     int m_headingLevel = 0;
@@ -334,9 +339,12 @@ private:
 } // namespace
 
 PageText readPageText(xmlDoc *page, const std::string &member, const std::set<std::string> &targetIds,
-    const std::set<std::string> &noteTargets)
+    const std::set<std::string> &noteTargets, const ListStyles &styleSheets)
 {
-    PageWalker walker(member, targetIds, noteTargets);
+    ListStyles listStyles = styleSheets;
+    for (const xmlNode *style : findAll(xmlDocGetRootElement(page), "style"))
+        listStyles.addStyleSheet(textOf(style));
+    PageWalker walker(member, targetIds, noteTargets, listStyles);
     walker.walk(reinterpret_cast<const xmlNode *>(page));
     return walker.take();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "list_styles.h"
+
 #include <libxml/tree.h>
 
 #include <map>
@@ -34,7 +36,8 @@ struct PageText
 // blockquote, headings, div and the like; text directly in a div between
 // its blocks is a line of its own); br ends a line; inline elements give
 // their text; an ordered list's item starts with its number or letter
-// (type, start, value, reversed: "c. "); q is written between the
+// (type, start, value, reversed: "c. "; the numbering as styleSheets and
+// the page's style elements give it, ListStyles, wins over the type); q is written between the
 // quotation marks of its language (openingQuote); a table row is one
 // line, its cells joined by " – "; head, scripts, styles, images, note markers and back-links
 // (note_markup; noteTargets holds "member#id" of every note of the book)
@@ -42,6 +45,6 @@ struct PageText
 // targetIds met in the page ends the line before it and is recorded in
 // anchors.
 PageText readPageText(xmlDoc *page, const std::string &member, const std::set<std::string> &targetIds,
-    const std::set<std::string> &noteTargets);
+    const std::set<std::string> &noteTargets, const ListStyles &styleSheets = {});
 
 } // namespace book_tools

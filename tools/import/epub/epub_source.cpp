@@ -15,10 +15,32 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 
 namespace book_tools {
 
 namespace {
+
+// The list styles of the style sheets a page links to, in their order.
+ListStyles linkedListStyles(const EpubArchive &archive, xmlDoc *page, const std::string &member,
+    std::map<std::string, ListStyles> &styleSheets)
+{
+    ListStyles styles;
+    for (const xmlNode *link : epub_xml::findAll(xmlDocGetRootElement(page), "link")) {
+        const auto href = epub_xml::attribute(link, "href");
+        if (!href || !epub_xml::attributeHasWord(link, "rel", "stylesheet"))
+            continue;
+        const std::string sheet = resolveHref(member, *href).member;
+        auto found = styleSheets.find(sheet);
+        if (found == styleSheets.end()) {
+            found = styleSheets.emplace(sheet, ListStyles()).first;
+            if (archive.has(sheet))
+                found->second.addStyleSheet(archive.read(sheet));
+        }
+        styles.add(found->second);
+    }
+    return styles;
+}
 
 // Every page of the reading order, one after the other.
 struct ReadingText
@@ -97,10 +119,12 @@ ReadingText readPages(const EpubArchive &archive, const std::string &archivePath
         reading.noteTargets.erase(target);
     reading.noteTargets.insert(linkedNotes.begin(), linkedNotes.end());
 
+    std::map<std::string, ListStyles> styleSheets; // member: its rules, each sheet read once
     for (const std::string &member : members) {
         const std::string where = archivePath + ":" + member;
         const epub_xml::Document document = epub_xml::parseHtml(archive.read(member), where);
-        const PageText page = readPageText(document.get(), member, targetIds[member], reading.noteTargets);
+        const PageText page = readPageText(document.get(), member, targetIds[member], reading.noteTargets,
+            linkedListStyles(archive, document.get(), member, styleSheets));
         PageKind kind = markedKind(package, member);
         if (kind == PageKind::Text && member != package.navMember)
             kind = recognisedPageKind(page, reading.lines.empty(), title, creators);
