@@ -21,6 +21,9 @@
 #   quaderno-libreoffice.epub/.html LibreOffice's EPUB and page of it
 #   quaderno-calibre.epub           calibre's EPUB of it
 #   quaderno-toc.html               pandoc's page with its contents (--toc)
+# and pandoc's Markdown of three of them (divs, spans, attributes, tables,
+# notes as pandoc writes them):
+#   lezione-pandoc-epub.md, lezione-pandoc-docx.md, quaderno-pandoc-html.md
 # and calibre's Word files of two EPUBs (contents as a TOC field, a title
 # page of headings, notes as links, authors joined by " & "):
 #   quaderno-calibre.docx, glossario-calibre.docx
@@ -57,6 +60,7 @@ cp "$work/lo/quaderno.epub" "$documents/quaderno-libreoffice.epub"
 cp "$work/lo/quaderno.html" "$documents/quaderno-libreoffice.html"
 ebook-convert "$work/quaderno.odt" "$documents/quaderno-calibre.epub" --no-default-epub-cover >/dev/null
 ebook-convert "$documents/quaderno-calibre.epub" "$documents/quaderno-calibre.docx" >/dev/null
+pandoc --standalone -t markdown -o "$documents/quaderno-pandoc-html.md" "$documents/quaderno-libreoffice.html"
 ebook-convert "$documents/glossario.epub" "$documents/glossario-calibre.docx" >/dev/null
 
 cp "$documents/lezione-pandoc.odt" "$work/from-odt.odt"
@@ -66,5 +70,7 @@ soffice --headless --convert-to odt --outdir "$work/lo" "$work/from-docx.docx" >
 soffice --headless --convert-to html --outdir "$work/lo" "$work/from-docx.docx" >/dev/null
 cp "$work/lo/from-odt.docx" "$documents/lezione-libreoffice.docx"
 ebook-convert "$documents/lezione-pandoc.odt" "$documents/lezione-calibre.epub" >/dev/null
+pandoc --standalone -t markdown -o "$documents/lezione-pandoc-epub.md" "$documents/lezione.epub"
+pandoc --standalone -t markdown -o "$documents/lezione-pandoc-docx.md" "$documents/lezione-pandoc.docx"
 cp "$work/lo/from-docx.odt" "$documents/lezione-libreoffice.odt"
 cp "$work/lo/from-docx.html" "$documents/lezione-libreoffice.html"

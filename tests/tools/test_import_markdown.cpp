@@ -70,6 +70,9 @@ void TestImportMarkdown::reads_data()
                "---\ntitle: \"La *lezione*\"\nauthor:\n  - Anna Bianchi\n  - 'Luca Verdi'\nlang: it\n---\n\n"
                "# Uno\n\nTesto.\n")
         << QStringList { "La lezione", "front: Anna Bianchi", "front: Luca Verdi", "Uno: Testo." };
+    QTest::newRow("YAML authors in one text, separated by semicolons")
+        << QByteArray("---\ntitle: Lezione\nauthor: Anna Bianchi; Luca Verdi\n---\n# Uno\nTesto.\n")
+        << QStringList { "Lezione", "front: Anna Bianchi", "front: Luca Verdi", "Uno: Testo." };
     QTest::newRow("YAML authors on one line")
         << QByteArray("---\ntitle: Lezione\nauthor: [Anna Bianchi, Luca Verdi]\n...\n# Uno\nTesto.\n")
         << QStringList { "Lezione", "front: Anna Bianchi", "front: Luca Verdi", "Uno: Testo." };
@@ -136,6 +139,57 @@ void TestImportMarkdown::reads_data()
     QTest::newRow("block quotes, rules and HTML") << QByteArray(
         "% L\n\n> citata\n> **forte**\n\n---\n\n<div class=\"x\">\n\n<!-- nascosto -->\n\nDopo.\n\n</div>\n")
                                                   << QStringList { "L", "L: citata forte|Dopo." };
+
+    // What pandoc's Markdown writer makes of web pages, EPUBs and Word files.
+    QTest::newRow("fenced divs: the fences are no text, also right after a paragraph") << QByteArray(
+        "% L\n\n::: {#ch1 .section}\n# Uno {number=\"1\"}\n\nTesto.\n:::\n\n::: nota\nAltro.\n"
+        ":::\n\n:::\n") << QStringList { "L", "Uno: Testo.|Altro.|:::" };
+    QTest::newRow("title block, contents and page footer divs left out")
+        << QByteArray(
+               "---\ntitle: L\nauthor: Anna Bianchi; Luca Verdi\n---\n\n::: {#title-block-header}\n"
+               "# L {.title}\n\nAnna Bianchi\n:::\n\n::: {#TOC role=\"doc-toc\"}\n-   [Uno](#uno)\n:::\n\n"
+               "# Uno\n\nTesto.\n\n::: {title=\"footer\"}\n[1]{style=\"background: #c0c0c0\"}\n:::\n")
+        << QStringList { "L", "front: Anna Bianchi", "front: Luca Verdi", "Uno: Testo." };
+    QTest::newRow("the title and authors repeated before the first heading")
+        << QByteArray("---\ntitle: L\nauthor: Anna\n---\n\n**L**\n\nAnna\n\n# Uno\n\nTesto.\n")
+        << QStringList { "L", "front: Anna", "Uno: Testo." };
+    QTest::newRow("notes in a div: markers and links back dropped, a note per inner div") << QByteArray(
+        "% L\n\nUno.[^1^](#fn1){#fnref1 .footnote-ref\nrole=\"doc-noteref\"} Due.[^2^](#fn2){.footnote-ref}"
+        "\n\n::: {.section .footnotes role=\"doc-endnotes\"}\n\n------------------------------------\n\n"
+        "1.  ::: {#fn1}\n    Prima nota.[↩︎](#fnref1){.footnote-back\n    role=\"doc-backlink\"}\n    "
+        ":::\n\n"
+        "2.  ::: {#fn2}\n    Seconda, due paragrafi.\n\n    Il secondo.\n    :::\n:::\n")
+                                                                                          << QStringList {
+                                                                                                 "L",
+                                                                                                 "L: Uno. "
+                                                                                                 "Due.",
+                                                                                                 "notes: 2"
+                                                                                             };
+    QTest::newRow("LibreOffice's notes, each a div") << QByteArray(
+        "% L\n\nUno.[^1^](#sdfootnote1sym){#sdfootnote1anc .sdfootnoteanc}\n\n::: {#sdfootnote1}\n"
+        "[1](#sdfootnote1anc){#sdfootnote1sym .sdfootnotesym}La nota.\n:::\n")
+                                                     << QStringList { "L", "L: Uno.", "notes: 1" };
+    QTest::newRow("spans, attributes, superscript, subscript and raw code")
+        << QByteArray("% L\n\n[]{#a}Il [testo]{.smallcaps} di [un sito](http://x.it){.esterno} m^2^ H~2~O "
+                      "`<br>`{=html}`x = 1`{.python}\n\n```{=html}\n<!-- -->\n```\nDopo.\n")
+        << QStringList { "L", "L: Il testo di un sito m2 H2O x = 1|Dopo." };
+    QTest::newRow("simple table with a header")
+        << QByteArray("% L\n\n  Parola   Significato\n  -------- ------------------------------\n"
+                      "  casa     il luogo dove si abita\n  libro    un insieme\n\nDopo.\n")
+        << QStringList { "L",
+               "L: Parola \u2013 Significato|casa \u2013 il luogo dove si abita|libro \u2013 un "
+               "insieme|Dopo." };
+    QTest::newRow("simple table without a header")
+        << QByteArray("% L\n\n  ------ -------\n  casa   dove\n  libro  pagine\n  ------ -------\n\nDopo.\n")
+        << QStringList { "L", "L: casa \u2013 dove|libro \u2013 pagine|Dopo." };
+    QTest::newRow("multiline table: a row's lines joined")
+        << QByteArray(
+               "% L\n\n  -----------------------------\n  Parola        Significato\n"
+               "  ------------- ---------------\n  casa          il luogo dove\n                si abita\n\n"
+               "  libro         pagine\n  -----------------------------\n\nDopo.\n")
+        << QStringList { "L",
+               "L: Parola \u2013 Significato|casa \u2013 il luogo dove si abita|libro \u2013 "
+               "pagine|Dopo." };
 }
 
 void TestImportMarkdown::reads()

@@ -51,6 +51,12 @@ void TestImportSameBook::sameBook_data()
                               << "lezione.html";
     QTest::newRow("EPUB") << "lezione.md"
                           << "lezione.epub";
+    // pandoc's Markdown of its EPUB (divs, spans, attributes, a simple
+    // table, notes in a div) and of its Word file (a multiline table).
+    QTest::newRow("Markdown of the EPUB") << "lezione.md"
+                                          << "lezione-pandoc-epub.md";
+    QTest::newRow("Markdown of the Word file") << "lezione.md"
+                                               << "lezione-pandoc-docx.md";
     // calibre's EPUB of the Writer file: the letters of a list in its
     // style sheet.
     QTest::newRow("calibre EPUB") << "lezione.md"
@@ -76,6 +82,10 @@ void TestImportSameBook::sameBook_data()
                                             << "quaderno-calibre.epub";
     QTest::newRow("notebook, web page with its contents") << "quaderno.md"
                                                           << "quaderno-toc.html";
+    // pandoc's Markdown of LibreOffice's page: its notes, footer and raw
+    // HTML.
+    QTest::newRow("notebook, Markdown of LibreOffice's page") << "quaderno.md"
+                                                              << "quaderno-pandoc-html.md";
     // calibre's Word files of EPUBs: the contents as a field, the title
     // page as a heading and paragraphs, the notes as links, the authors
     // joined by " & ".

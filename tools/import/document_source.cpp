@@ -60,6 +60,13 @@ void setTitleBlock(
 {
     text.title = std::move(title);
     text.frontLines = splitAuthors(creator);
+    text.lines = std::move(lines);
+    leaveOutTitleBlock(text);
+}
+
+void leaveOutTitleBlock(DocumentText &text)
+{
+    std::vector<ReadingLine> &lines = text.lines;
     const auto repeatsTheProperties = [&text](const std::u32string &line) {
         return line == text.title.text
             || std::any_of(text.frontLines.begin(), text.frontLines.end(),
@@ -85,7 +92,6 @@ void setTitleBlock(
         }
     }
     std::erase_if(lines, [](const ReadingLine &line) { return line.leftOut; });
-    text.lines = std::move(lines);
 }
 
 SourceReading sourceFromDocument(DocumentText text, const DocumentReadOptions &options)

@@ -34,12 +34,15 @@ struct DocumentReadOptions
 // Fills the title, the authors and the lines of a Word or Writer document:
 // the authors from its creator property, several of them separated by ";"
 // as Word and pandoc write them, one front line each; the lines in reading
-// order without the title block before the first heading, the paragraphs
-// that repeat the title or an author (pandoc's Title and Author
-// paragraphs), nor a title page made of a first heading that repeats the
-// title and, up to the next heading, only such paragraphs.
+// order (leaveOutTitleBlock).
 void setTitleBlock(
     DocumentText &text, SourceText title, const SourceText &creator, std::vector<ReadingLine> lines);
+
+// Leaves out of the lines the title block before the first heading, the
+// paragraphs that repeat the title or an author (pandoc's Title and Author
+// paragraphs), and a title page made of a first heading that repeats the
+// title and, up to the next heading, only such paragraphs.
+void leaveOutTitleBlock(DocumentText &text);
 
 // The book of a document. Headings nest by their level; each one is a
 // boundary (with level N, those of depth N or less; deeper ones stay lines

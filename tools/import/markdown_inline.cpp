@@ -110,6 +110,44 @@ private:
     MarkdownText m_text;
 };
 
+// Whether pandoc's attributes of a link or span ("{#fnref1 .footnote-ref
+// role="doc-noteref"}") mark a note's marker or its link back, as pandoc
+// writes the notes of a web page or an EPUB and LibreOffice's pages name
+// them: such a link is no text.
+bool marksNoteLink(const std::u32string &attributes)
+{
+    static const std::array kMarks { std::u32string_view(U".footnote-ref"),
+        std::u32string_view(U".footnote-back"), std::u32string_view(U"doc-noteref"),
+        std::u32string_view(U"doc-backlink"), std::u32string_view(U".sdfootnoteanc"),
+        std::u32string_view(U".sdfootnotesym"), std::u32string_view(U".sdendnoteanc"),
+        std::u32string_view(U".sdendnotesym") };
+    return std::any_of(kMarks.begin(), kMarks.end(),
+        [&attributes](std::u32string_view mark) { return attributes.find(mark) != npos; });
+}
+
+// The end of a superscript ("^2^") or subscript ("~2~") that opens at i:
+// the next marker, with no blank between outside brackets (a link inside
+// it: "^[1](#fn1){.ref}^"); npos when there is none.
+std::size_t scriptEnd(const std::u32string &text, std::size_t i)
+{
+    const char32_t marker = text[i];
+    for (std::size_t k = i + 1; k < text.size(); ++k) {
+        const char32_t c = text[k];
+        if (c == U'\\') {
+            ++k;
+        } else if (c == U'[' || c == U'(' || c == U'{') {
+            k = closing(text, k, c, c == U'[' ? U']' : c == U'(' ? U')' : U'}');
+            if (k == npos)
+                return npos;
+        } else if (isSpace(c)) {
+            return npos;
+        } else if (c == marker) {
+            return k > i + 1 ? k : npos;
+        }
+    }
+    return npos;
+}
+
 MarkdownText slice(const MarkdownText &text, std::size_t start, std::size_t end)
 {
     MarkdownText part { text.text.substr(start, end - start), {}, text.line };
@@ -229,9 +267,19 @@ MarkdownText MarkdownInline::reduced(const MarkdownText &source)
                 i += run - 1;
                 continue;
             }
-            for (std::size_t k = i + run; k < end; ++k)
-                out.add(text[k], k);
+            const std::size_t codeStart = i + run;
             i = end + run - 1;
+            // Its attributes ("{.python}") are no text; raw code for another
+            // format ("`<br>`{=html}") shows nothing at all.
+            const std::size_t attributesEnd
+                = i + 1 < text.size() && text[i + 1] == U'{' ? text.find(U'}', i + 1) : npos;
+            const bool raw = attributesEnd != npos && i + 2 < text.size() && text[i + 2] == U'=';
+            if (!raw) {
+                for (std::size_t k = codeStart; k < end; ++k)
+                    out.add(text[k], k);
+            }
+            if (attributesEnd != npos)
+                i = attributesEnd;
         } else if ((c == U'!' && next == U'[') || c == U'[') {
             const std::size_t open = c == U'!' ? i + 1 : i;
             const std::size_t close = closing(text, open, U'[', U']');
@@ -241,12 +289,23 @@ MarkdownText MarkdownInline::reduced(const MarkdownText &source)
             }
             const MarkdownText inner = slice(source, open + 1, close);
             const char32_t after = close + 1 < text.size() ? text[close + 1] : 0;
-            if (c == U'[' && next == U'^') {
+            if (c == U'[' && next == U'^' && after != U'(' && after != U'{') {
                 i = close; // a footnote's marker: the note is read where it is defined
             } else if (after == U'(' || after == U'[' || after == U'{') {
                 const char32_t shut = after == U'(' ? U')' : after == U'[' ? U']' : U'}';
-                const std::size_t end = closing(text, close + 1, after, shut);
-                out.add(reduced(inner));
+                std::size_t end = closing(text, close + 1, after, shut);
+                // A link's attributes follow its target.
+                std::u32string attributes
+                    = after == U'{' && end != npos ? text.substr(close + 1, end - close) : U"";
+                if (after != U'{' && end != npos && end + 1 < text.size() && text[end + 1] == U'{') {
+                    const std::size_t attributesEnd = closing(text, end + 1, U'{', U'}');
+                    if (attributesEnd != npos) {
+                        attributes = text.substr(end + 1, attributesEnd - end);
+                        end = attributesEnd;
+                    }
+                }
+                if (!marksNoteLink(attributes))
+                    out.add(reduced(inner));
                 i = end == npos ? close : end;
             } else if (c == U'!' || m_references.contains(caseFolded(inner.text))) {
                 out.add(reduced(inner));
@@ -254,6 +313,11 @@ MarkdownText MarkdownInline::reduced(const MarkdownText &source)
             } else {
                 out.add(c, i);
             }
+        } else if ((c == U'^' || (c == U'~' && next != U'~')) && scriptEnd(text, i) != npos) {
+            // Superscript and subscript: their text, without the markers.
+            const std::size_t end = scriptEnd(text, i);
+            out.add(reduced(slice(source, i + 1, end)));
+            i = end;
         } else if (c == U'^' && next == U'[') {
             const std::size_t close = closing(text, i + 1, U'[', U']');
             if (close == npos) {

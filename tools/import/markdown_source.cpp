@@ -100,6 +100,77 @@ bool isTableSeparator(const MarkdownText &line)
         && line.text.find_first_not_of(U"|:-+ \t") == std::u32string::npos;
 }
 
+// The runs of "-" of a line made of them and blanks, as [start, end)
+// character indices: a simple or multiline table's column line.
+std::vector<std::pair<std::size_t, std::size_t>> dashRuns(const MarkdownText &line)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    if (line.text.find_first_not_of(U"- ") != std::u32string::npos)
+        return {};
+    for (std::size_t at = line.text.find(U'-'); at != std::u32string::npos;) {
+        const std::size_t end = std::min(line.text.find(U' ', at), line.text.size());
+        runs.emplace_back(at, end);
+        at = line.text.find(U'-', end);
+    }
+    return runs;
+}
+
+// A fenced div's fence (pandoc): three colons or more, then, when it opens
+// a div, its attributes ("{#id .class}") or a class name.
+struct DivFence
+{
+    bool opens = false;
+    std::u32string attributes;
+};
+
+std::optional<DivFence> divFence(const MarkdownText &line)
+{
+    const std::size_t start = line.text.find_first_not_of(U" \t");
+    if (start == std::u32string::npos || line.text.compare(start, 3, U":::") != 0)
+        return std::nullopt;
+    std::u32string rest = line.text.substr(start);
+    rest.erase(0, rest.find_first_not_of(U':'));
+    rest.erase(rest.find_last_not_of(U": \t") + 1);
+    rest.erase(0, std::min(rest.find_first_not_of(U" \t"), rest.size()));
+    if (rest.empty())
+        return DivFence { false, {} };
+    if (rest.front() == U'{' && rest.back() == U'}')
+        return DivFence { true, rest };
+    if (rest.find_first_of(U" \t{}") == std::u32string::npos)
+        return DivFence { true, U"." + rest };
+    return std::nullopt;
+}
+
+// A div of notes as pandoc writes a web page's or an EPUB's notes, or
+// LibreOffice's page names them.
+bool isNotesDiv(const std::u32string &attributes)
+{
+    for (const std::u32string_view mark :
+        { std::u32string_view(U".footnotes"), std::u32string_view(U".endnotes"),
+            std::u32string_view(U"doc-endnotes"), std::u32string_view(U"doc-footnotes"),
+            std::u32string_view(U"#sdfootnote"), std::u32string_view(U"#sdendnote") }) {
+        if (attributes.find(mark) != std::u32string::npos)
+            return true;
+    }
+    return false;
+}
+
+// pandoc's title block and table of contents, and LibreOffice's page
+// header and footer, written as divs into the Markdown of a web page: their
+// text is in the metadata, or no text.
+bool isLeftOutDiv(const std::u32string &attributes)
+{
+    return attributes.starts_with(U"{#title-block-header") || attributes.starts_with(U"{#TOC")
+        || attributes.find(U"doc-toc") != std::u32string::npos
+        || attributes.find(U"title=\"footer\"") != std::u32string::npos
+        || attributes.find(U"title=\"header\"") != std::u32string::npos;
+}
+
+bool hasIdentifier(const std::u32string &attributes)
+{
+    return attributes.starts_with(U"{#") || attributes.find(U" #") != std::u32string::npos;
+}
+
 struct ListMarker
 {
     std::size_t length = 0; // of the marker and its blanks
@@ -261,6 +332,7 @@ public:
         while (i < m_lines.size())
             i = readBlock(i);
         endParagraph();
+        leaveOutTitleBlock(m_document);
         m_document.notes = m_inline.takeNotes(m_path);
         m_document.noteCount = m_inline.noteCount();
         return std::move(m_document);
@@ -322,7 +394,7 @@ private:
                 else if (key == U"author" && value.text.front() == U'[' && value.text.back() == U']')
                     addAuthors({ value.text.substr(1, value.text.size() - 2), {}, value.line }, U',');
                 else if (key == U"author")
-                    addAuthors(value, 0);
+                    addAuthors(value, U';');
             } else if (key == U"author" && trimmed(line.text).starts_with(U"- ")) {
                 MarkdownText value { yamlScalar(trimmed(line.text).substr(2)), {}, line.line };
                 addAuthors(value, 0);
@@ -349,6 +421,12 @@ private:
 
     void addLine(const MarkdownText &text, int headingLevel = 0)
     {
+        if (m_leftOutDepth > 0)
+            return;
+        if (inNotes()) {
+            addNoteLine(text);
+            return;
+        }
         SourceText line = inlineText(text);
         if (!line.text.empty())
             m_document.lines.push_back({ std::move(line), headingLevel, 0, false, {} });
@@ -356,8 +434,69 @@ private:
 
     void addLiteralLine(const MarkdownText &text)
     {
+        if (m_leftOutDepth > 0)
+            return;
+        if (inNotes()) {
+            addNoteLine(text);
+            return;
+        }
         m_document.lines.push_back(
             { normalisedText(text.text, m_path, text.line, text.columns), 0, 0, false, {} });
+    }
+
+    // Fenced divs: the fences are no text; in a div of notes every line is
+    // a note's, a div with an identifier inside it one note, any other
+    // line there a note of its own.
+    bool inNotes() const { return m_notesDepth > 0; }
+
+    void addNoteLine(const MarkdownText &text)
+    {
+        if (isBlank(text))
+            return;
+        if (m_noteDiv)
+            m_notePending.push_back(text);
+        else
+            m_inline.addNote({ text });
+    }
+
+    void openDiv(const std::u32string &attributes)
+    {
+        const bool notes = isNotesDiv(attributes);
+        const bool note = (inNotes() || notes) && !m_noteDiv && hasIdentifier(attributes);
+        const bool leftOut = isLeftOutDiv(attributes);
+        if (leftOut && attributes.starts_with(U"{#TOC") && m_document.leftOut.pages.empty())
+            m_document.leftOut.pages.push_back("contents");
+        m_divs.push_back({ notes, note, leftOut });
+        m_notesDepth += notes ? 1 : 0;
+        m_leftOutDepth += leftOut ? 1 : 0;
+        m_noteDiv = m_noteDiv || note;
+    }
+
+    void closeDiv()
+    {
+        const auto [notes, note, leftOut] = m_divs.back();
+        m_divs.pop_back();
+        m_notesDepth -= notes ? 1 : 0;
+        m_leftOutDepth -= leftOut ? 1 : 0;
+        if (note) {
+            if (!m_notePending.empty())
+                m_inline.addNote(std::exchange(m_notePending, {}));
+            m_noteDiv = false;
+        }
+    }
+
+    // Handles a fence line; false when the line is no fence here.
+    bool readDivFence(const MarkdownText &line)
+    {
+        const std::optional<DivFence> fence = divFence(line);
+        if (!fence || (!fence->opens && m_divs.empty()))
+            return false;
+        endParagraph();
+        if (fence->opens)
+            openDiv(fence->attributes);
+        else
+            closeDiv();
+        return true;
     }
 
     void endParagraph()
@@ -401,14 +540,108 @@ private:
         const std::u32string text = trimmed(line.text);
         const char32_t fence = text[0];
         const std::size_t length = std::min(text.find_first_not_of(fence), text.size());
+        // A raw block for another format ("```{=html}") shows nothing.
+        const bool raw = trimmed(text.substr(length)).starts_with(U"{=");
+        endParagraph();
         std::size_t k = i + 1;
         for (; k < m_lines.size(); ++k) {
             const std::u32string closing = trimmed(m_lines[k].text);
             if (closing.size() >= length && closing.find_first_not_of(fence) == std::u32string::npos)
                 return k + 1;
-            addLiteralLine(m_lines[k]);
+            if (!raw)
+                addLiteralLine(m_lines[k]);
         }
         return k;
+    }
+
+    // A table's row from its lines: each column's text (its lines
+    // joined), the columns that hold text joined by " – ".
+    void addTableRow(
+        std::size_t first, std::size_t end, const std::vector<std::pair<std::size_t, std::size_t>> &columns)
+    {
+        std::u32string row;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            std::u32string cell;
+            for (std::size_t k = first; k < end; ++k) {
+                const std::u32string &text = m_lines[k].text;
+                const std::size_t from = std::min(columns[c].first, text.size());
+                const std::size_t to
+                    = c + 1 < columns.size() ? std::min(columns[c + 1].first, text.size()) : text.size();
+                const std::u32string part = trimmed(text.substr(from, to - from));
+                if (!part.empty())
+                    cell += (cell.empty() ? U"" : U" ") + part;
+            }
+            if (!cell.empty())
+                row += (row.empty() ? U"" : U" \u2013 ") + cell;
+        }
+        addLine({ row, {}, m_lines[first].line, 1 });
+    }
+
+    // pandoc's simple and multiline tables, their columns given by a line
+    // of dash runs: a simple table's header above it and its rows below up
+    // to a blank line; a multiline table opens and closes with a line of
+    // dashes, and its header and rows, separated by blank lines, may run
+    // over several lines. i past the table, or i when none starts here.
+    std::size_t readDashTable(std::size_t i)
+    {
+        const auto columnsAt = [this](std::size_t k) {
+            return k < m_lines.size() ? dashRuns(m_lines[k])
+                                      : std::vector<std::pair<std::size_t, std::size_t>>();
+        };
+        const auto blankAt = [this](std::size_t k) { return k >= m_lines.size() || isBlank(m_lines[k]); };
+        if (!blankAt(i) && columnsAt(i).empty() && columnsAt(i + 1).size() >= 2) {
+            const auto columns = columnsAt(i + 1);
+            addTableRow(i, i + 1, columns);
+            std::size_t k = i + 2;
+            for (; !blankAt(k); ++k)
+                addTableRow(k, k + 1, columns);
+            return k;
+        }
+        if (columnsAt(i).size() >= 2 && !blankAt(i + 1)) {
+            // Without a header: rows up to a closing line of dashes, one a
+            // line, or one a group of lines when blank lines part them.
+            const auto columns = columnsAt(i);
+            std::size_t close = i + 1;
+            bool grouped = false;
+            for (; close < m_lines.size() && columnsAt(close).empty(); ++close)
+                grouped = grouped || blankAt(close);
+            if (close >= m_lines.size())
+                return i;
+            for (std::size_t k = i + 1; k < close;) {
+                if (blankAt(k)) {
+                    ++k;
+                    continue;
+                }
+                std::size_t end = k + 1;
+                while (grouped && end < close && !blankAt(end))
+                    ++end;
+                addTableRow(k, end, columns);
+                k = end;
+            }
+            return close + 1;
+        }
+        if (columnsAt(i).size() != 1 || blankAt(i + 1))
+            return i;
+        std::size_t separator = i + 1;
+        while (!blankAt(separator) && columnsAt(separator).empty())
+            ++separator;
+        const auto columns = columnsAt(separator);
+        if (blankAt(separator) || columns.empty() || separator == i + 1)
+            return i;
+        addTableRow(i + 1, separator, columns);
+        std::size_t k = separator + 1;
+        while (k < m_lines.size() && columnsAt(k).size() != 1) {
+            if (blankAt(k)) {
+                ++k;
+                continue;
+            }
+            std::size_t end = k;
+            while (!blankAt(end) && columnsAt(end).size() != 1)
+                ++end;
+            addTableRow(k, end, columns);
+            k = end;
+        }
+        return std::min(k + 1, m_lines.size());
     }
 
     std::size_t readTable(std::size_t i)
@@ -482,6 +715,10 @@ private:
         const std::size_t length = end == std::u32string::npos ? 0 : end + 1;
         line.text.resize(length);
         line.columns.resize(std::min(line.columns.size(), length));
+        if (m_leftOutDepth > 0 || inNotes()) {
+            addLine(line);
+            return;
+        }
         SourceText heading = inlineText(line);
         m_document.lines.push_back({ std::move(heading), level, 0, false, {} });
     }
@@ -495,6 +732,12 @@ private:
             return i + 1;
         }
         const bool afterBlank = std::exchange(m_afterBlank, false);
+        if (readDivFence(line))
+            return i + 1;
+        if (!m_paragraph) {
+            if (const std::size_t end = readDashTable(i); end > i)
+                return end;
+        }
         // A definition list: a term of one line, then its definitions, each
         // a line of the book as the term is.
         if (const std::optional<std::size_t> start = definitionStart(line); start
@@ -576,6 +819,10 @@ private:
             endParagraph();
             m_inList = true;
             MarkdownText item = rest(line, marker->length);
+            if (const std::optional<DivFence> fence = divFence(item); fence && fence->opens) {
+                openDiv(fence->attributes);
+                return i + 1;
+            }
             if (marker->ordered) {
                 const std::u32string label = m_numbering.label(*marker, indent);
                 item.text.insert(0, label);
@@ -601,6 +848,17 @@ private:
     std::size_t m_paragraphLines = 0; // the source lines of the paragraph being read
     bool m_inDefinition = false; // that paragraph is a definition
     bool m_termOrDefinition = false; // the block before was a one-line paragraph or a definition
+    struct Div
+    {
+        bool notes; // a div of notes
+        bool note; // one note's own
+        bool leftOut; // a title block or a table of contents
+    };
+    std::vector<Div> m_divs; // the open fenced divs
+    int m_notesDepth = 0;
+    int m_leftOutDepth = 0;
+    bool m_noteDiv = false; // in a note's own div
+    std::vector<MarkdownText> m_notePending; // its paragraphs so far
 };
 
 } // namespace

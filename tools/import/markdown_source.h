@@ -26,11 +26,17 @@ bool isPlainFormat(std::string_view bytes);
 // (a line of = or - under the name) headings; a paragraph, its lines
 // joined, is one line; a hard line break ("\" or two blanks at the end)
 // and each line of a line block ("| verse") a line of its own; code blocks
-// keep their lines; list items are lines, an ordered one with its number
-// or letter; a table row one line, its cells joined by " – ". Emphasis,
-// code spans, links and images become their text, backslash escapes their
-// character, HTML tags go; footnote markers go and the footnotes are the
-// notes. Places are the source line and column.
+// keep their lines, raw blocks for another format ("```{=html}") none;
+// list items are lines, an ordered one with its number or letter; a row
+// of a pipe, simple or multiline table one line, its cells joined by
+// " – ". Fenced divs (":::") are read through, but for pandoc's title block
+// and contents, LibreOffice's page footer, and divs of notes, whose lines
+// are notes. Emphasis, code spans, links, spans, superscripts and images
+// become their text, attributes and backslash escapes go, HTML tags go;
+// footnote markers and the links pandoc marks as a note's marker or link
+// back go, and the footnotes are the notes. Lines before the first heading
+// that repeat the title or an author go (leaveOutTitleBlock). Places are
+// the source line and column.
 SourceReading readMarkdownSource(
     const std::string &path, std::string_view bytes, const DocumentReadOptions &options);
 
