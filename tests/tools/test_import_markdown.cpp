@@ -169,6 +169,12 @@ void TestImportMarkdown::reads_data()
         "% L\n\nUno.[^1^](#sdfootnote1sym){#sdfootnote1anc .sdfootnoteanc}\n\n::: {#sdfootnote1}\n"
         "[1](#sdfootnote1anc){#sdfootnote1sym .sdfootnotesym}La nota.\n:::\n")
                                                      << QStringList { "L", "L: Uno.", "notes: 1" };
+    QTest::newRow("contents page of links under a contents heading left out") << QByteArray(
+        "% L\n\n# Table of Contents\n\n[[Uno]{.underline}](#uno)\n\n[Due](#due) [Tre](#tre)\n\n"
+        "# Uno\n\nTesto.\n") << QStringList { "L", "Uno: Testo." };
+    QTest::newRow("contents heading over text or outside links stays") << QByteArray(
+        "% L\n\n# Indice\n\n[Uno](#uno) e altro\n\n# Sommario\n\n[Sito](http://x.it)\n\n# Uno\n\n"
+        "Testo.\n") << QStringList { "L", "Indice: Uno e altro", "Sommario: Sito", "Uno: Testo." };
     QTest::newRow("spans, attributes, superscript, subscript and raw code")
         << QByteArray("% L\n\n[]{#a}Il [testo]{.smallcaps} di [un sito](http://x.it){.esterno} m^2^ H~2~O "
                       "`<br>`{=html}`x = 1`{.python}\n\n```{=html}\n<!-- -->\n```\nDopo.\n")

@@ -23,6 +23,7 @@ struct ReadingLine
     std::size_t page = 0; // the index of its page in the reading order
     bool leftOut = false; // on a cover, title or contents page, or a note
     std::string style; // the class of its paragraph
+    bool onlyLinks = false; // its text is all links to places in the document
 };
 
 // One entry of the table of contents.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document_source.h"
 
+#include "contents_label.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -90,6 +92,27 @@ void leaveOutTitleBlock(DocumentText &text)
             for (std::size_t i = first; i < next; ++i)
                 lines[i].leftOut = true;
         }
+    }
+    std::erase_if(lines, [](const ReadingLine &line) { return line.leftOut; });
+}
+
+void leaveOutContentsPages(DocumentText &text)
+{
+    std::vector<ReadingLine> &lines = text.lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].headingLevel == 0 || !isContentsLabel(lines[i].text.text))
+            continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && lines[end].headingLevel == 0 && lines[end].onlyLinks)
+            ++end;
+        if (end == i + 1 || (end < lines.size() && lines[end].headingLevel == 0))
+            continue;
+        for (std::size_t k = i; k < end; ++k)
+            lines[k].leftOut = true;
+        if (std::find(text.leftOut.pages.begin(), text.leftOut.pages.end(), "contents")
+            == text.leftOut.pages.end())
+            text.leftOut.pages.push_back("contents");
+        i = end - 1;
     }
     std::erase_if(lines, [](const ReadingLine &line) { return line.leftOut; });
 }

@@ -44,6 +44,12 @@ void setTitleBlock(
 // title and, up to the next heading, only such paragraphs.
 void leaveOutTitleBlock(DocumentText &text);
 
+// Leaves out a contents page written as text: a heading that names a table
+// of contents (isContentsLabel) followed, up to the next heading, only by
+// lines of links into the document (ReadingLine::onlyLinks), counted as
+// a contents page.
+void leaveOutContentsPages(DocumentText &text);
+
 // The book of a document. Headings nest by their level; each one is a
 // boundary (with level N, those of depth N or less; deeper ones stay lines
 // of their chapter):

@@ -193,6 +193,26 @@ SourceText MarkdownInline::sourceText(const MarkdownText &text, const std::strin
     return result;
 }
 
+bool MarkdownInline::isOnlyInternalLinks(const std::u32string &text)
+{
+    bool any = false;
+    for (std::size_t i = text.find_first_not_of(U" \t"); i != npos; i = text.find_first_not_of(U" \t", i)) {
+        const std::size_t close = text[i] == U'[' ? closing(text, i, U'[', U']') : npos;
+        if (close == npos || close + 2 >= text.size() || text[close + 1] != U'(' || text[close + 2] != U'#')
+            return false;
+        i = closing(text, close + 1, U'(', U')');
+        if (i == npos)
+            return false;
+        if (++i < text.size() && text[i] == U'{') {
+            i = closing(text, i, U'{', U'}');
+            if (i++ == npos)
+                return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
 MarkdownText MarkdownInline::tableRow(const MarkdownText &row) const
 {
     std::vector<std::pair<std::size_t, std::size_t>> cells;

@@ -36,6 +36,9 @@ public:
     // smart punctuation); footnote markers gone, an inline note ("^[...]")
     // kept as a note. Then normalised (normalisedText).
     SourceText sourceText(const MarkdownText &text, const std::string &path);
+    // Whether the text is nothing but links to places in the document
+    // ("[Uno](#uno)"), as a contents page is.
+    static bool isOnlyInternalLinks(const std::u32string &text);
     // A pipe table's row, its cells joined by " – ".
     MarkdownText tableRow(const MarkdownText &row) const;
 

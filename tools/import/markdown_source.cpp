@@ -332,6 +332,7 @@ public:
         while (i < m_lines.size())
             i = readBlock(i);
         endParagraph();
+        leaveOutContentsPages(m_document);
         leaveOutTitleBlock(m_document);
         m_document.notes = m_inline.takeNotes(m_path);
         m_document.noteCount = m_inline.noteCount();
@@ -428,8 +429,10 @@ private:
             return;
         }
         SourceText line = inlineText(text);
-        if (!line.text.empty())
-            m_document.lines.push_back({ std::move(line), headingLevel, 0, false, {} });
+        if (!line.text.empty()) {
+            m_document.lines.push_back({ std::move(line), headingLevel, 0, false, {},
+                MarkdownInline::isOnlyInternalLinks(text.text) });
+        }
     }
 
     void addLiteralLine(const MarkdownText &text)

@@ -5,9 +5,9 @@
 #include "docx_numbering.h"
 #include "docx_styles.h"
 #include "book_error.h"
+#include "contents_label.h"
 #include "epub_archive.h"
 #include "epub_xml.h"
-#include "page_kinds.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -292,32 +292,12 @@ private:
             return;
         }
         if (!isBlank(m_text)) {
-            if (m_level > 0)
-                endContentsPage();
-            else if (m_plainText)
-                m_contentsHeading.reset(); // not a list of links
-            lines.push_back(ReadingLine { normalisedText(m_text, m_where, m_line), m_level, 0, false, {} });
-            if (m_level > 0 && isContentsLabel(lines.back().text.text))
-                m_contentsHeading = lines.size() - 1;
+            lines.push_back(
+                ReadingLine { normalisedText(m_text, m_where, m_line), m_level, 0, false, {}, !m_plainText });
         }
         m_text.clear();
         m_plainText = false;
     }
-
-public:
-    // A heading that names a table of contents, followed up to the next
-    // heading by nothing but links into the document (an EPUB's contents
-    // page in calibre's Word file), is left out as a contents page.
-    void endContentsPage()
-    {
-        if (m_contentsHeading && lines.size() > *m_contentsHeading + 1) {
-            lines.erase(lines.begin() + std::ptrdiff_t(*m_contentsHeading), lines.end());
-            contentsPages = 1;
-        }
-        m_contentsHeading.reset();
-    }
-
-private:
     const DocxStyles &m_styles;
     DocxNumbering &m_numbering;
     std::string m_where;
@@ -334,7 +314,6 @@ private:
     bool m_noteHasText = false;
     int m_linkDepth = 0; // inside links to a place in the document
     bool m_plainText = false; // the line holds text outside such links
-    std::optional<std::size_t> m_contentsHeading; // the index of a heading such as "Indice"
 };
 
 // The archive, refused in the words of its format when it is none.
@@ -419,7 +398,6 @@ DocumentText readDocxDocument(const std::string &path, std::optional<std::string
     DocxWalker walker(styles, numbering, path + ":" + documentMember, &linkedNotes);
     if (body)
         walker.walkBlocks(body);
-    walker.endContentsPage();
 
     DocumentText text;
     const std::string corePath = path + ":docProps/core.xml";
@@ -433,6 +411,7 @@ DocumentText readDocxDocument(const std::string &path, std::optional<std::string
     text.noteCount += walker.linkedNoteCount;
     if (walker.contentsPages > 0)
         text.leftOut.pages.push_back("contents");
+    leaveOutContentsPages(text);
     return text;
 }
 

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
 
 namespace book_tools {
 
@@ -40,16 +39,6 @@ std::string pageKindName(PageKind kind)
         break;
     }
     return "text";
-}
-
-bool isContentsLabel(const std::u32string &text)
-{
-    static const std::array<QString, 16> kLabels = { "contents", "table of contents", "toc", "indice",
-        "sommario", "inhalt", "inhaltsverzeichnis", "table des matières", "sommaire", "índice",
-        "índice general", "содержание", "оглавление", "spis treści", "inhoud", "innehåll" };
-    const QString label = folded(text);
-    return std::any_of(
-        kLabels.begin(), kLabels.end(), [&](const QString &l) { return label == l.toCaseFolded(); });
 }
 
 PageKind recognisedPageKind(const PageText &page, bool beforeText, const std::u32string &title,

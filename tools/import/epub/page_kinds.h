@@ -4,6 +4,7 @@
 // Pages of an EPUB that are not a chapter's text, recognised by what the
 // EPUB says of them, by their label and by what they hold.
 
+#include "contents_label.h"
 #include "epub_page_text.h"
 
 #include <string>
@@ -22,11 +23,6 @@ enum class PageKind
 
 // The word for the summary: "cover", "title page", "contents", "notes".
 std::string pageKindName(PageKind kind);
-
-// A contents page's label in the languages books are mostly read in
-// ("Contents", "Table of Contents", "Indice", "Sommario", "Inhalt",
-// "Table des matières", "Índice", "Содержание", ...), in any case.
-bool isContentsLabel(const std::u32string &text);
 
 // What a page is that the EPUB does not mark: a cover when it holds an
 // image and no text and comes before any text (calibre's EPUB 3 cover page
