@@ -179,6 +179,9 @@ void TestImportMarkdown::reads_data()
         << QByteArray("% L\n\n[]{#a}Il [testo]{.smallcaps} di [un sito](http://x.it){.esterno} m^2^ H~2~O "
                       "`<br>`{=html}`x = 1`{.python}\n\n```{=html}\n<!-- -->\n```\nDopo.\n")
         << QStringList { "L", "L: Il testo di un sito m2 H2O x = 1|Dopo." };
+    QTest::newRow("raw block right after a paragraph's line") << QByteArray(
+        "% L\n\nTesto.\n```{=html}\n<svg>\n```\n`<image/>`{=html}\n```{=html}\n</svg>\n```\n\nDopo.\n")
+                                                              << QStringList { "L", "L: Testo.|Dopo." };
     QTest::newRow("simple table with a header")
         << QByteArray("% L\n\n  Parola   Significato\n  -------- ------------------------------\n"
                       "  casa     il luogo dove si abita\n  libro    un insieme\n\nDopo.\n")

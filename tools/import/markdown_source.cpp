@@ -303,6 +303,16 @@ std::u32string trimmed(std::u32string text)
     return text.substr(start, end - start + 1);
 }
 
+// The info string of a line that opens a fenced code block ("python" of
+// "```python"), or nothing.
+std::optional<std::u32string> fenceInfo(const MarkdownText &line)
+{
+    const std::u32string text = trimmed(line.text);
+    if (!text.starts_with(U"```") && !text.starts_with(U"~~~"))
+        return std::nullopt;
+    return trimmed(text.substr(std::min(text.find_first_not_of(text[0]), text.size())));
+}
+
 // The value of a YAML scalar: quotes taken off.
 std::u32string yamlScalar(std::u32string value)
 {
@@ -544,7 +554,7 @@ private:
         const char32_t fence = text[0];
         const std::size_t length = std::min(text.find_first_not_of(fence), text.size());
         // A raw block for another format ("```{=html}") shows nothing.
-        const bool raw = trimmed(text.substr(length)).starts_with(U"{=");
+        const bool raw = fenceInfo(line).value_or(U"").starts_with(U"{=");
         endParagraph();
         std::size_t k = i + 1;
         for (; k < m_lines.size(); ++k) {
@@ -737,6 +747,9 @@ private:
         const bool afterBlank = std::exchange(m_afterBlank, false);
         if (readDivFence(line))
             return i + 1;
+        // pandoc writes a raw block right after a paragraph's last line.
+        if (const auto info = fenceInfo(line); info && info->starts_with(U"{="))
+            return readFence(i, line);
         if (!m_paragraph) {
             if (const std::size_t end = readDashTable(i); end > i)
                 return end;
