@@ -172,6 +172,12 @@ void TestImportMarkdown::reads_data()
     QTest::newRow("contents page of links under a contents heading left out") << QByteArray(
         "% L\n\n# Table of Contents\n\n[[Uno]{.underline}](#uno)\n\n[Due](#due) [Tre](#tre)\n\n"
         "# Uno\n\nTesto.\n") << QStringList { "L", "Uno: Testo." };
+    QTest::newRow("links into the document before the first heading left out")
+        << QByteArray("% L\n\n-   [Uno](#uno)\n-   [Due](#due)\n\n# Uno\n\nTesto.\n\n# Due\n\n[Uno](#uno)\n")
+        << QStringList { "L", "Uno: Testo.", "Due: Uno" };
+    QTest::newRow("links into the document before the first heading left out")
+        << QByteArray("% L\n\n-   [Uno](#uno)\n-   [Due](#due)\n\n# Uno\n\nTesto.\n\n# Due\n\n[Uno](#uno)\n")
+        << QStringList { "L", "Uno: Testo.", "Due: Uno" };
     QTest::newRow("contents heading over text or outside links stays") << QByteArray(
         "% L\n\n# Indice\n\n[Uno](#uno) e altro\n\n# Sommario\n\n[Sito](http://x.it)\n\n# Uno\n\n"
         "Testo.\n") << QStringList { "L", "Indice: Uno e altro", "Sommario: Sito", "Uno: Testo." };

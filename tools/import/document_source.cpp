@@ -99,6 +99,21 @@ void leaveOutTitleBlock(DocumentText &text)
 void leaveOutContentsPages(DocumentText &text)
 {
     std::vector<ReadingLine> &lines = text.lines;
+    const auto countPage = [&text] {
+        if (std::find(text.leftOut.pages.begin(), text.leftOut.pages.end(), "contents")
+            == text.leftOut.pages.end())
+            text.leftOut.pages.push_back("contents");
+    };
+    // Before the first heading, two lines or more of links and nothing else
+    // (pandoc's --toc in Markdown).
+    const auto firstHeading = std::find_if(
+        lines.begin(), lines.end(), [](const ReadingLine &line) { return line.headingLevel > 0; });
+    if (firstHeading != lines.end() && firstHeading - lines.begin() >= 2
+        && std::all_of(lines.begin(), firstHeading, [](const ReadingLine &line) { return line.onlyLinks; })) {
+        for (auto line = lines.begin(); line != firstHeading; ++line)
+            line->leftOut = true;
+        countPage();
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].headingLevel == 0 || !isContentsLabel(lines[i].text.text))
             continue;
@@ -109,9 +124,7 @@ void leaveOutContentsPages(DocumentText &text)
             continue;
         for (std::size_t k = i; k < end; ++k)
             lines[k].leftOut = true;
-        if (std::find(text.leftOut.pages.begin(), text.leftOut.pages.end(), "contents")
-            == text.leftOut.pages.end())
-            text.leftOut.pages.push_back("contents");
+        countPage();
         i = end - 1;
     }
     std::erase_if(lines, [](const ReadingLine &line) { return line.leftOut; });

@@ -44,10 +44,11 @@ void setTitleBlock(
 // title and, up to the next heading, only such paragraphs.
 void leaveOutTitleBlock(DocumentText &text);
 
-// Leaves out a contents page written as text: a heading that names a table
-// of contents (isContentsLabel) followed, up to the next heading, only by
-// lines of links into the document (ReadingLine::onlyLinks), counted as
-// a contents page.
+// Leaves out a contents page written as text, counted as one: a heading
+// that names a table of contents (isContentsLabel) followed, up to the
+// next heading, only by lines of links into the document
+// (ReadingLine::onlyLinks); two such lines or more with nothing else
+// before the first heading.
 void leaveOutContentsPages(DocumentText &text);
 
 // The book of a document. Headings nest by their level; each one is a
