@@ -271,6 +271,7 @@ MarkdownText MarkdownInline::reduced(const MarkdownText &source)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
         const char32_t next = i + 1 < text.size() ? text[i + 1] : 0;
+        const std::size_t script = c == U'^' || (c == U'~' && next != U'~') ? scriptEnd(text, i) : npos;
         if (c == U'\\' && next && isAsciiPunctuation(next)) {
             out.add(next, ++i);
         } else if (c == U'`') {
@@ -333,11 +334,10 @@ MarkdownText MarkdownInline::reduced(const MarkdownText &source)
             } else {
                 out.add(c, i);
             }
-        } else if ((c == U'^' || (c == U'~' && next != U'~')) && scriptEnd(text, i) != npos) {
+        } else if (script != npos) {
             // Superscript and subscript: their text, without the markers.
-            const std::size_t end = scriptEnd(text, i);
-            out.add(reduced(slice(source, i + 1, end)));
-            i = end;
+            out.add(reduced(slice(source, i + 1, script)));
+            i = script;
         } else if (c == U'^' && next == U'[') {
             const std::size_t close = closing(text, i + 1, U'[', U']');
             if (close == npos) {

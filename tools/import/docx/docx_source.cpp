@@ -115,7 +115,6 @@ private:
         if (opensNote) {
             m_inNote = true;
             m_noteHasText = false;
-            m_level = 0;
             ++linkedNoteCount;
         } else if (m_level > 0) {
             m_inNote = false;
